@@ -74,7 +74,7 @@ private slots:
         const TRun run = RunPacker(folder.path(), {name, "--record-only", "-o", "out.rec"});
         if (output.isEmpty()) {
             // The extension alone makes no .puz file of a text.
-            QCOMPARE(run.Exit, 2);
+            QCOMPARE(run.Exit, 1);
             QCOMPARE(run.Err, "example.puz: not a .puz file: it has no ACROSS&DOWN header\n");
             return;
         }
@@ -109,7 +109,7 @@ private slots:
         QCOMPARE(ReadFile(folder.filePath("damaged.rec")), ExampleRecord());
     }
 
-    void errorsExitWith2AndWriteNothing_data()
+    void errorsExitWith1AndWriteNothing_data()
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QByteArray>("bytes");
@@ -143,7 +143,7 @@ private slots:
                                                          "across 5 \"Bruin\": missing across clue 3 before across 5"};
     }
 
-    void errorsExitWith2AndWriteNothing()
+    void errorsExitWith1AndWriteNothing()
     {
         QFETCH(QString, name);
         QFETCH(QByteArray, bytes);
@@ -153,7 +153,7 @@ private slots:
         WriteFile(folder.filePath(name), bytes);
         WriteFile(folder.filePath("player"), FakePlayer(100));
         const TRun run = RunPacker(folder.path(), QStringList{name, "--player", "player"} + arguments);
-        QCOMPARE(run.Exit, 2);
+        QCOMPARE(run.Exit, 1);
         const QStringList lines = Lines(run.Err);
         QCOMPARE(lines.size(), errors.size());
         for (int i = 0; i < lines.size(); ++i)
@@ -220,7 +220,7 @@ private slots:
         QCOMPARE(dump.Exit, 0);
         QCOMPARE(Lines(dump.Err), (QStringList{"long.puz: warning: the notes are left out: the player has no place for them",
                                                "long.puz: warning: the text does not pack as it is: down 4: the clue text is "
-                                               "86 characters long; at most 80 fit"}));
+                                               "86 characters long; at most 80 fit (--shorten cuts it at a blank)"}));
         QVERIFY2(dump.Out.startsWith("# title: Test puzzle\n# copyright: (c) Nobody\n# notes: First line\n#   second line\n"),
                  dump.Out.constData());
         QVERIFY(dump.Out.contains("\n4 " + QByteArray(40, 'q') + " " + QByteArray(45, 'r') + "\n"));
@@ -310,7 +310,7 @@ private slots:
         WriteFile(folder.filePath("in.run"), input);
         WriteFile(folder.filePath("player"), FakePlayer(100));
         const TRun run = RunPacker(folder.path(), QStringList{"in.run", "--player", "player"} + arguments);
-        QCOMPARE(run.Exit, 2);
+        QCOMPARE(run.Exit, 1);
         QVERIFY2(QString::fromUtf8(run.Err).startsWith(message), run.Err.constData());
         QCOMPARE(ReadFile(folder.filePath("in.run")), input);
         QCOMPARE(FolderContents(folder.path()), (QStringList{"in.run", "player"}));

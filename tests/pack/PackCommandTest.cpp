@@ -67,12 +67,12 @@ private slots:
         QTest::newRow("extra clue") << Q(ExampleWithLineAfter(11, "9 Extra")) << 12 << "extra across clue: the grid has no across word 9";
         QTest::newRow("clue given twice") << Q(ExampleWithLineAfter(13, "1 Cab")) << 14 << "a second clue for down 1 (the first is on line 13)";
         QTest::newRow("clues out of order") << Q(ExampleWithLineAfter(13, "4 X\n2 Y")) << 14 << "missing down clue 2 before down 4";
-        QTest::newRow("clue text over 80") << Q(ExampleWith(10, "5 " + std::string(81, 'x'))) << 10 << "81 characters long; at most 80";
+        QTest::newRow("clue text over 80") << Q(ExampleWith(10, "5 " + std::string(81, 'x'))) << 10 << "81 characters long; at most 80 fit (--shorten cuts it at a blank)";
         std::string umlauts;
         for (int i = 0; i < 81; ++i)
             umlauts += "ü";
         QTest::newRow("clue text of 81 umlauts") << Q(ExampleWith(10, "5 " + umlauts)) << 10 << "81 characters long";
-        QTest::newRow("author over 60") << Q(ExampleWith(1, "author: " + std::string(61, 'J'))) << 1 << "the author is 61 characters long; at most 60";
+        QTest::newRow("author over 60") << Q(ExampleWith(1, "author: " + std::string(61, 'J'))) << 1 << "the author is 61 characters long; at most 60 fit (--shorten cuts it at a blank)";
         QTest::newRow("clue character without a Windows-1252 byte") << Q(ExampleWith(16, "6 Snow ☃")) << 16 << "'☃' (U+2603), which has no Windows-1252 character";
         QTest::newRow("author character without a Windows-1252 byte") << Q(ExampleWith(1, "author: Łukasz")) << 1 << "U+0141";
         QTest::newRow("control character in a clue") << Q(ExampleWith(10, "5 Br\tuin")) << 10 << "control character U+0009";
@@ -100,7 +100,7 @@ private slots:
         WriteFile(folder.filePath("player"), FakePlayer(100));
 
         const TRun run = RunPacker(folder.path(), {"puzzle.txt", "--player", "player"});
-        QCOMPARE(run.Exit, 2);
+        QCOMPARE(run.Exit, 1);
         const QList<QByteArray> lines = run.Err.trimmed().split('\n');
         const QString first = QString::fromUtf8(lines.front());
         const QString where = QString("puzzle.txt:%1: ").arg(line);
@@ -117,7 +117,7 @@ private slots:
         WriteFile(folder.filePath("sample.run"), "earlier program");
         WriteFile(folder.filePath("player"), FakePlayer(100));
         const TRun run = RunPacker(folder.path(), {"sample.txt", "--player", "player"});
-        QCOMPARE(run.Exit, 2);
+        QCOMPARE(run.Exit, 1);
         QCOMPARE(ReadFile(folder.filePath("sample.run")), QByteArray("earlier program"));
         QCOMPARE(FolderContents(folder.path()), (QStringList{"player", "sample.run", "sample.txt"}));
     }
@@ -191,7 +191,7 @@ private slots:
             QCOMPARE(program.size(), 579717);
             QCOMPARE(program.left(size), player);
         } else {
-            QCOMPARE(run.Exit, 2);
+            QCOMPARE(run.Exit, 1);
             QVERIFY2(run.Err.startsWith("player: ") && QString::fromUtf8(run.Err).contains(refusal),
                      run.Err.constData());
             QVERIFY(!QFile::exists(folder.filePath("out.run")));
@@ -206,7 +206,7 @@ private slots:
         const QByteArray player = ReadFile(QStringLiteral(PLAYER_PATH));
         QVERIFY(!player.isEmpty());
         if (player.size() > 561899) { // a debug build of the player
-            QCOMPARE(run.Exit, 2);
+            QCOMPARE(run.Exit, 1);
             QVERIFY2(run.Err.contains("a debug build"), run.Err.constData());
             return;
         }
@@ -222,7 +222,7 @@ private slots:
         WriteFile(folder.filePath("sample.run"), Q(ExampleText()));
         WriteFile(folder.filePath("player"), FakePlayer(100));
         const TRun run = RunPacker(folder.path(), {"sample.run", "--player", "player"});
-        QCOMPARE(run.Exit, 2);
+        QCOMPARE(run.Exit, 1);
         QVERIFY2(run.Err.contains("would replace the puzzle text"), run.Err.constData());
         QCOMPARE(ReadFile(folder.filePath("sample.run")), Q(ExampleText()));
     }
@@ -234,7 +234,7 @@ private slots:
         WriteFile(folder.filePath("sample.txt"), Q(ExampleText()));
         WriteFile(folder.filePath("player"), FakePlayer(100));
         const TRun run = RunPacker(folder.path(), {"sample.txt", "--player", "player", "-o", "out"});
-        QCOMPARE(run.Exit, 2);
+        QCOMPARE(run.Exit, 1);
         QVERIFY2(run.Err.startsWith("out: is a folder"), run.Err.constData());
         QVERIFY(QDir(folder.filePath("out")).isEmpty());
     }
@@ -292,7 +292,7 @@ private slots:
         if (size >= 0)
             WriteFile(folder.filePath("file"), QByteArray(size, '\0'));
         const TRun run = RunPacker(folder.path(), {"--dump", "file"});
-        QCOMPARE(run.Exit, 2);
+        QCOMPARE(run.Exit, 1);
         QVERIFY(run.Out.isEmpty());
         QVERIFY2(run.Err.startsWith("file: ") && QString::fromUtf8(run.Err).contains(refusal), run.Err.constData());
     }

@@ -89,7 +89,7 @@ std::optional<std::string> LetterFault(const std::string &letter, uint8_t &byte)
 void ListSquares(std::vector<TPuzzleError> &errors, const std::vector<std::string> &messages)
 {
     for (size_t i = 0; i < messages.size() && i < LISTED_SQUARES; ++i)
-        errors.push_back({0, messages[i]});
+        errors.push_back({0, EscapeControls(messages[i])});
     if (messages.size() > LISTED_SQUARES)
         errors.push_back({0, "... and " + std::to_string(messages.size() - LISTED_SQUARES)
                                  + " more squares that cannot be played"});
@@ -251,7 +251,7 @@ void ShortenTexts(TPuzzleModel &model, std::vector<TPuzzleError> &warnings)
         text = Cp1252ToUtf8(cut);
         warnings.push_back({line, what + " is " + std::to_string(bytes->size())
                                       + " characters long; shortened to " + std::to_string(cut.size())
-                                      + ": \"" + text + "\""});
+                                      + ": \"" + EscapeControls(text) + "\""});
     };
     shorten(model.Author, MAX_AUTHOR_LEN, model.AuthorLine, "the author");
     for (const char *direction : {"across", "down"}) {

@@ -152,8 +152,9 @@ public:
     }
 
 private:
-    void Error(std::string message) { Result.Errors.push_back({0, std::move(message)}); }
-    void Warn(std::string message) { Result.Warnings.push_back({0, std::move(message)}); }
+    // Messages quote the file's own text, so they are kept to one safe line.
+    void Error(const std::string &message) { Result.Errors.push_back({0, EscapeControls(message)}); }
+    void Warn(const std::string &message) { Result.Warnings.push_back({0, EscapeControls(message)}); }
 
     std::string Text(const QJsonValue &value) { return value.isString() ? ReduceHtml(Utf8(value.toString())) : std::string(); }
 

@@ -53,10 +53,11 @@ bool ReadAt(int fd, char *buffer, size_t size, off_t offset)
     return true;
 }
 
-// Opens a regular file for reading and tells its size.
+// Opens a regular file for reading and tells its size. O_NONBLOCK keeps a
+// named pipe from holding the open until a writer comes.
 int OpenRegular(const std::string &path, off_t &size, TIoResult &result)
 {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0) {
         result = ErrnoFailure(path, "cannot open", errno);
         return -1;
@@ -68,7 +69,7 @@ int OpenRegular(const std::string &path, off_t &size, TIoResult &result)
         return -1;
     }
     if (!S_ISREG(st.st_mode)) {
-        result = Failure(path, "is not a regular file");
+        result = Failure(path, "is " + DescribeFileType(st.st_mode) + ", not a regular file");
         ::close(fd);
         return -1;
     }
@@ -76,6 +77,30 @@ int OpenRegular(const std::string &path, off_t &size, TIoResult &result)
     return fd;
 }
 } // namespace
+
+std::string DescribeFileType(mode_t mode)
+{
+    if (S_ISDIR(mode))
+        return "a folder";
+    if (S_ISCHR(mode) || S_ISBLK(mode))
+        return "a device";
+    if (S_ISFIFO(mode))
+        return "a named pipe";
+    if (S_ISSOCK(mode))
+        return "a socket";
+    return S_ISREG(mode) ? "a regular file" : "a special file";
+}
+
+TIoResult CheckOutputPath(const std::string &path)
+{
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0 || S_ISREG(st.st_mode))
+        return {}; // nothing there yet, or a file it may replace; creating the file tells the rest
+    if (S_ISDIR(st.st_mode))
+        return Failure(path, "is a folder; name the file to write with -o");
+    return Failure(path, "is " + DescribeFileType(st.st_mode)
+                             + ", not a regular file; only a regular file is ever replaced");
+}
 
 std::string GroupDigits(long long value)
 {
@@ -130,6 +155,9 @@ std::optional<std::string> ComposeProgram(const std::string &player, const TPuzz
 
 TIoResult WriteFileAtomically(const std::string &path, const std::string &bytes, mode_t mode)
 {
+    const TIoResult replaceable = CheckOutputPath(path);
+    if (!replaceable.Ok)
+        return replaceable;
     namespace fs = std::filesystem;
     const fs::path target(path);
     const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
@@ -159,24 +187,31 @@ TIoResult ReadRecordTail(const std::string &path, TPuzzleRecord &record)
     const int fd = OpenRegular(path, size, result);
     if (fd < 0)
         return result;
-    if (size < RECORD_SIZE) {
-        ::close(fd);
-        return Failure(path, "is " + GroupDigits(size) + " bytes, too short to hold a puzzle record ("
-                                 + GroupDigits(RECORD_SIZE) + " bytes)");
-    }
-    TPuzzleRecord loaded{};
-    if (!ReadAt(fd, reinterpret_cast<char *>(&loaded), sizeof loaded, size - RECORD_SIZE)) {
+    const off_t start = size > RECORD_SIZE ? size - RECORD_SIZE : 0;
+    std::string tail(static_cast<size_t>(size - start), '\0');
+    if (!ReadAt(fd, tail.data(), tail.size(), start)) {
         result = ErrnoFailure(path, "cannot read", errno);
         ::close(fd);
         return result;
     }
     ::close(fd);
+    return RecordAtEnd(path, tail, record);
+}
+
+TIoResult RecordAtEnd(const std::string &name, const std::string &bytes, TPuzzleRecord &record)
+{
+    if (bytes.size() < RECORD_SIZE)
+        return Failure(name, "is " + GroupDigits(static_cast<long long>(bytes.size()))
+                                 + " bytes, too short to hold a puzzle record (" + GroupDigits(RECORD_SIZE)
+                                 + " bytes)");
+    TPuzzleRecord loaded{};
+    std::memcpy(&loaded, bytes.data() + bytes.size() - RECORD_SIZE, sizeof loaded);
     if (loaded.GridSize < 1 || loaded.GridSize > MAX_GRID)
-        return Failure(path, "holds no puzzle: the grid size at its tail is "
+        return Failure(name, "holds no puzzle: the grid size at its tail is "
                                  + std::to_string(loaded.GridSize) + ", not 1 to "
                                  + std::to_string(MAX_GRID));
     record = loaded;
-    return result;
+    return {};
 }
 
 std::string PlayerBesideExecutable(const std::string &argv0)

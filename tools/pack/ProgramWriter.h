@@ -27,13 +27,24 @@ TIoResult ReadPlayer(const std::string &path, std::string &player);
 // The bytes of a puzzle program; nothing when the player is too large.
 std::optional<std::string> ComposeProgram(const std::string &player, const TPuzzleRecord &record);
 
+// How a file that is not a regular one is named in a message: "a folder",
+// "a device", "a named pipe", "a socket".
+std::string DescribeFileType(mode_t mode);
+
+// Refuses an output path that names something other than a regular file (a
+// device, a named pipe, a socket, a folder); a regular file or nothing passes.
+TIoResult CheckOutputPath(const std::string &path);
+
 // Writes a temporary file in the target's folder and renames it over the
-// target, so that a failure never leaves a partial file behind.
+// target, so that a failure never leaves a partial file behind. Only a regular
+// file is replaced (see CheckOutputPath).
 TIoResult WriteFileAtomically(const std::string &path, const std::string &bytes, mode_t mode);
 
 // The last RECORD_SIZE bytes of a puzzle program or of a record file; refused
 // when the file is shorter or its grid size is outside 1 to MAX_GRID.
 TIoResult ReadRecordTail(const std::string &path, TPuzzleRecord &record);
+// The same for the bytes of a whole file already read; `name` names it in messages.
+TIoResult RecordAtEnd(const std::string &name, const std::string &bytes, TPuzzleRecord &record);
 
 // The RunKelvo program in the folder of the running executable; `argv0` is
 // the fallback when /proc/self/exe cannot be read.

@@ -13,7 +13,8 @@ namespace {
 class TErrorList {
 public:
     explicit TErrorList(std::vector<TPuzzleError> &errors) : Errors(errors) {}
-    void Add(int line, std::string message) { Errors.push_back({line, std::move(message)}); }
+    // Messages quote clue texts and letters, so they are kept to one safe line.
+    void Add(int line, const std::string &message) { Errors.push_back({line, EscapeControls(message)}); }
     size_t Count() const { return Errors.size(); }
 
 private:
@@ -78,7 +79,8 @@ std::optional<std::string> ToRecordText(const std::string &utf8, size_t capacity
     }
     if (bytes->size() > capacity) {
         errors.Add(line, what + " is " + std::to_string(bytes->size())
-                             + " characters long; at most " + std::to_string(capacity) + " fit");
+                             + " characters long; at most " + std::to_string(capacity)
+                             + " fit (--shorten cuts it at a blank)");
         return std::nullopt;
     }
     return bytes;
@@ -274,9 +276,11 @@ void StoreText(const std::string &bytes, uint8_t &length, char *text)
 
 std::string FormatPuzzleError(const std::string &file, const TPuzzleError &error)
 {
+    const std::string where = EscapeControls(file);
+    const std::string message = EscapeControls(error.Message);
     if (error.Line > 0)
-        return file + ":" + std::to_string(error.Line) + ": " + error.Message;
-    return file + ": " + error.Message;
+        return where + ":" + std::to_string(error.Line) + ": " + message;
+    return where + ": " + message;
 }
 
 TBuildResult BuildPuzzleRecord(const TPuzzleModel &model)

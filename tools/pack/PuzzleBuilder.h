@@ -45,10 +45,11 @@ struct TPuzzleModel {
 
 struct TPuzzleError {
     int Line = 0;
-    std::string Message;
+    std::string Message; // one line without control characters (see EscapeControls)
 };
 
-// "FILE:LINE: message", or "FILE: message" for an error without a line.
+// "FILE:LINE: message", or "FILE: message" for an error without a line; a
+// control character in either part is escaped, so it is always one line.
 std::string FormatPuzzleError(const std::string &file, const TPuzzleError &error);
 
 struct TBuildResult {

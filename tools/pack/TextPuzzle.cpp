@@ -1,5 +1,6 @@
 #include "TextPuzzle.h"
 
+#include "ProgramWriter.h"
 #include "Utf8Text.h"
 #include "logic/Numbering.h"
 #include "puzzle/Cp1252.h"
@@ -8,6 +9,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <map>
+#include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -72,7 +74,8 @@ public:
     }
 
 private:
-    void Error(int line, std::string message) { Errors.push_back({line, std::move(message)}); }
+    // Messages quote the line they are about, so they are kept to one safe line.
+    void Error(int line, const std::string &message) { Errors.push_back({line, EscapeControls(message)}); }
 
     void ParseLine(int number, const std::string &raw)
     {
@@ -243,41 +246,56 @@ std::vector<TPuzzleError> ParseTextPuzzle(const std::string &text, TPuzzleModel 
 
 std::string ReadPuzzleFile(const std::string &path, std::string &text)
 {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // O_NONBLOCK: opening a named pipe must not wait for a writer; its type
+    // is refused below before anything is read.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0)
         return std::string("cannot open: ") + std::strerror(errno);
     struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    if (::fstat(fd, &st) != 0) {
+        const int err = errno;
         ::close(fd);
-        return "not a regular file";
+        return std::string("cannot read: ") + std::strerror(err);
+    }
+    if (!S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return "is " + DescribeFileType(st.st_mode)
+            + ", not a regular file (to read a pipe, give '-' and redirect it to standard input)";
     }
     if (st.st_size > MAX_TEXT_FILE) {
         ::close(fd);
         return "is " + std::to_string(st.st_size) + " bytes; a puzzle file is at most "
             + std::to_string(MAX_TEXT_FILE);
     }
+    const std::string failure = ReadPuzzleStream(fd, text);
+    ::close(fd);
+    return failure;
+}
+
+std::string ReadPuzzleStream(int fd, std::string &text)
+{
     text.clear();
     char buffer[65536];
     for (;;) {
         const ssize_t got = ::read(fd, buffer, sizeof buffer);
         if (got < 0 && errno == EINTR)
             continue;
-        if (got < 0) {
-            const int err = errno;
-            ::close(fd);
-            return std::string("cannot read: ") + std::strerror(err);
+        if (got < 0 && errno == EAGAIN) { // a non-blocking pipe handed down to us
+            pollfd wait{fd, POLLIN, 0};
+            ::poll(&wait, 1, -1);
+            continue;
         }
+        if (got < 0)
+            return std::string("cannot read: ") + std::strerror(errno);
         if (got == 0)
-            break;
+            return {};
         text.append(buffer, static_cast<size_t>(got));
-        if (static_cast<long long>(text.size()) > MAX_TEXT_FILE) {
-            ::close(fd);
-            return "grew beyond " + std::to_string(MAX_TEXT_FILE) + " bytes while being read";
-        }
+        if (static_cast<long long>(text.size()) > MAX_TEXT_FILE)
+            return "holds more than " + std::to_string(MAX_TEXT_FILE) + " bytes; a puzzle file is at most "
+                + std::to_string(MAX_TEXT_FILE);
     }
-    ::close(fd);
-    return {};
 }
+
 TBuildResult PackTextFile(const std::string &path)
 {
     std::string text;

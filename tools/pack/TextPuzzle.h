@@ -30,8 +30,13 @@ TBuildResult PackTextFile(const std::string &path);
 constexpr long long MAX_TEXT_FILE = 1024 * 1024;
 
 // Reads a whole puzzle file of at most MAX_TEXT_FILE bytes into `bytes`.
-// Empty on success; otherwise what went wrong, without the file name.
+// Empty on success; otherwise what went wrong, without the file name. Only a
+// regular file is read; anything else is refused unread.
 std::string ReadPuzzleFile(const std::string &path, std::string &bytes);
+
+// Reads an open stream (standard input) to its end, as ReadPuzzleFile reads a
+// file: at most MAX_TEXT_FILE bytes. The descriptor stays open.
+std::string ReadPuzzleStream(int fd, std::string &bytes);
 
 // The text form of a record, in UTF-8. A record written by the packer gives
 // text that packs back to the very same bytes.

@@ -8,23 +8,58 @@
 #include "PuzFile.h"
 #include "PuzzleBuilder.h"
 #include "TextPuzzle.h"
+#include "Utf8Text.h"
 #include "puzzle/StartUp.h"
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <filesystem>
-#include <iostream>
 #include <optional>
+#include <sstream>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace {
 const char *const PROGRAM = "runkelvo-pack";
-constexpr int EXIT_FAILED = 2;
+// A file that cannot be read, packed or written, or output that is lost.
+constexpr int EXIT_FILE_ERROR = 1;
+// A mistake in the options or arguments.
+constexpr int EXIT_USAGE = 2;
+// The puzzle argument that names the standard input.
+const std::string STANDARD_INPUT = "-";
+
+// Set when a write to the standard output or error fails: the run then ends
+// with EXIT_FILE_ERROR even when everything else went well.
+bool OutputLost = false;
+
+// One line on the standard error, with control characters escaped so that a
+// file name or a clue can neither break the line nor drive the terminal.
+void Report(const std::string &line)
+{
+    const std::string shown = EscapeControls(line) + "\n";
+    if (std::fwrite(shown.data(), 1, shown.size(), stderr) != shown.size() || std::fflush(stderr) != 0)
+        OutputLost = true;
+}
+
+// Writes `text` to the standard output; a failure is reported where it can be.
+bool WriteOut(const std::string &text)
+{
+    if (std::fwrite(text.data(), 1, text.size(), stdout) == text.size() && std::fflush(stdout) == 0)
+        return true;
+    const int err = errno;
+    OutputLost = true;
+    Report(std::string(PROGRAM) + ": cannot write to the standard output: " + std::strerror(err));
+    return false;
+}
 
 void PrintUsage(std::ostream &out)
 {
     out << "Usage: runkelvo-pack PUZZLE.txt [-o OUT] [--player PATH] [--record-only]\n"
            "       runkelvo-pack PUZZLE.puz|PUZZLE.ipuz [-o OUT] [--key NNNN] [--language N] [--shorten]\n"
            "       runkelvo-pack PROGRAM.run --player NEW -o OUT.run\n"
+           "       runkelvo-pack - -o OUT [OPTION]...\n"
            "       runkelvo-pack --dump FILE [--key NNNN] [--language N] [--shorten]\n"
            "\n"
            "Packs a puzzle into a puzzle program: the RunKelvo player padded with zero\n"
@@ -33,10 +68,12 @@ void PrintUsage(std::ostream &out)
            "(" << GroupDigits(PROGRAM_FILE_SIZE) << " bytes in all, mode 0755). The puzzle is a text (see README),\n"
            "a .puz file or an ipuz crossword, known by its content. Given a puzzle\n"
            "program or a record file, it puts the same record after another player;\n"
-           "a program of the same file name keeps the solver's letters.\n"
+           "a program of the same file name keeps the solver's letters. A PUZZLE (or a\n"
+           "--dump FILE) of '-' is read from the standard input, to its end.\n"
            "\n"
            "  -o, --output OUT  where to write (default: PUZZLE with the extension .run,\n"
-           "                    or .rec with --record-only)\n"
+           "                    or .rec with --record-only); an existing OUT must be a\n"
+           "                    regular file, and is replaced only once OUT is complete\n"
            "  --player PATH     the player program (default: RunKelvo beside runkelvo-pack)\n"
            "  --record-only     write only the puzzle record\n"
            "  --key NNNN        the four-digit key of a scrambled .puz file\n"
@@ -51,8 +88,13 @@ void PrintUsage(std::ostream &out)
            "                    ipuz file\n"
            "  -h, --help        show this help\n"
            "\n"
-           "Errors are reported as FILE:LINE: message or FILE: message; the exit status\n"
-           "is then 2 and nothing is written. Warnings are FILE: warning: message.\n";
+           "Errors are reported as FILE:LINE: message or FILE: message, and nothing is\n"
+           "written; warnings as FILE: warning: message. Each takes one line: control\n"
+           "characters of file names and texts are shown escaped, as \\n or \\x1b.\n"
+           "\n"
+           "Exit status: 0 when all went well, 1 when a file cannot be read, packed or\n"
+           "written (or the standard output or error cannot be written), 2 when the\n"
+           "options or arguments are wrong.\n";
 }
 
 struct TOptions {
@@ -147,6 +189,8 @@ TOptions ParseArguments(const std::vector<std::string> &args)
     }
     if (options.Input.empty())
         throw TUsageError{"no puzzle text given"};
+    if (options.Input == STANDARD_INPUT && !options.Output)
+        throw TUsageError{"a puzzle read from the standard input ('-') needs -o OUT"};
     if (options.RecordOnly && options.Player)
         throw TUsageError{"--player has no use with --record-only"};
     return options;
@@ -155,31 +199,42 @@ TOptions ParseArguments(const std::vector<std::string> &args)
 bool SameFile(const std::string &a, const std::string &b)
 {
     std::error_code error;
-    return std::filesystem::equivalent(a, b, error);
+    return a != STANDARD_INPUT && b != STANDARD_INPUT && std::filesystem::equivalent(a, b, error);
 }
 
 int Fail(const std::string &message)
 {
-    std::cerr << message << '\n';
-    return EXIT_FAILED;
+    Report(message);
+    return EXIT_FILE_ERROR;
 }
 
-void PrintMessages(const std::string &file, const std::vector<TPuzzleError> &messages, const std::string &kind)
+// How the input is named in messages.
+std::string DisplayName(const std::string &path)
+{
+    return path == STANDARD_INPUT ? "standard input" : path;
+}
+
+std::string ReadInput(const std::string &path, std::string &bytes)
+{
+    return path == STANDARD_INPUT ? ReadPuzzleStream(STDIN_FILENO, bytes) : ReadPuzzleFile(path, bytes);
+}
+
+void PrintMessages(const std::string &path, const std::vector<TPuzzleError> &messages, const std::string &kind)
 {
     for (const TPuzzleError &message : messages) {
         TPuzzleError shown = message;
         shown.Message = kind + message.Message;
-        std::cerr << FormatPuzzleError(file, shown) << '\n';
+        Report(FormatPuzzleError(DisplayName(path), shown));
     }
 }
 
-// The puzzle of a source file, read into the model the builder takes. Puzzle
-// programs are not read here; `kind` tells the caller about them.
-TImportResult ReadSource(const std::string &path, const TOptions &options, TSourceKind &kind)
+// The puzzle of a source, read into the model the builder takes. Puzzle
+// programs and records are not read here: `kind` tells the caller about them,
+// and `bytes` holds the whole file.
+TImportResult ReadSource(const std::string &path, const TOptions &options, TSourceKind &kind, std::string &bytes)
 {
     TImportResult result;
-    std::string bytes;
-    const std::string failure = ReadPuzzleFile(path, bytes);
+    const std::string failure = ReadInput(path, bytes);
     if (!failure.empty()) {
         kind = TSourceKind::Text;
         result.Errors.push_back({0, failure});
@@ -206,18 +261,13 @@ TImportResult ReadSource(const std::string &path, const TOptions &options, TSour
     return result;
 }
 
-int DumpRecord(const std::string &path)
+int PrintRecord(const std::string &name, const TPuzzleRecord &record)
 {
-    TPuzzleRecord record{};
-    const TIoResult read = ReadRecordTail(path, record);
-    if (!read.Ok)
-        return Fail(read.Message);
-    std::cout << DumpTextPuzzle(record) << std::flush;
-    if (!std::cout)
-        return Fail(path + ": cannot write the text to the standard output");
+    if (!WriteOut(DumpTextPuzzle(record)))
+        return EXIT_FILE_ERROR;
     const std::string loss = CheckDumpRoundTrip(record);
     if (!loss.empty())
-        std::cerr << path << ": warning: " << loss << '\n';
+        Report(name + ": warning: " + loss);
     return 0;
 }
 
@@ -226,22 +276,32 @@ int DumpRecord(const std::string &path)
 int Dump(const TOptions &options)
 {
     const std::string &path = *options.Dump;
+    const std::string name = DisplayName(path);
     std::string bytes;
-    if (!ReadPuzzleFile(path, bytes).empty())
-        return DumpRecord(path); // unreadable, or larger than a puzzle file: the tail tells
+    const std::string failure = ReadInput(path, bytes);
+    if (!failure.empty()) {
+        if (path == STANDARD_INPUT)
+            return Fail(name + ": " + failure);
+        // Unreadable, or larger than a puzzle file: the record at its tail tells.
+        TPuzzleRecord record{};
+        const TIoResult read = ReadRecordTail(path, record);
+        return read.Ok ? PrintRecord(name, record) : Fail(read.Message);
+    }
     const TSourceKind kind = DetectSourceKind(bytes, path);
-    if (kind != TSourceKind::Puz && kind != TSourceKind::Ipuz)
-        return DumpRecord(path);
+    if (kind != TSourceKind::Puz && kind != TSourceKind::Ipuz) {
+        TPuzzleRecord record{};
+        const TIoResult found = RecordAtEnd(name, bytes, record);
+        return found.Ok ? PrintRecord(name, record) : Fail(found.Message);
+    }
     const TImportOptions import = options.Import();
     const TImportResult imported = kind == TSourceKind::Puz ? ReadPuz(bytes, import) : ReadIpuz(bytes, import);
     PrintMessages(path, imported.Warnings, "warning: ");
     if (!imported.Ok()) {
         PrintMessages(path, imported.Errors, "");
-        return EXIT_FAILED;
+        return EXIT_FILE_ERROR;
     }
-    std::cout << DumpImportedText(imported) << std::flush;
-    if (!std::cout)
-        return Fail(path + ": cannot write the text to the standard output");
+    if (!WriteOut(DumpImportedText(imported)))
+        return EXIT_FILE_ERROR;
     const TBuildResult built = BuildPuzzleRecord(imported.Model);
     PrintMessages(path, built.Errors, "warning: the text does not pack as it is: ");
     return 0;
@@ -269,80 +329,93 @@ int WriteOutput(const TOptions &options, const std::string &argv0, const TPuzzle
     return written.Ok ? 0 : Fail(written.Message);
 }
 
-std::string OutputPath(const TOptions &options)
+// Where to write, once it is known to be a place that may be written: never
+// over something that is not a regular file, and never over the input.
+std::optional<std::string> CheckedOutputPath(const TOptions &options, const std::string &conflict)
 {
-    return options.Output ? *options.Output : DefaultOutputPath(options.Input, options.RecordOnly);
+    const std::string output = options.Output ? *options.Output : DefaultOutputPath(options.Input, options.RecordOnly);
+    const TIoResult replaceable = CheckOutputPath(output);
+    if (!replaceable.Ok) {
+        Report(replaceable.Message);
+        return std::nullopt;
+    }
+    if (SameFile(output, options.Input)) {
+        Report(options.Input + ": writing " + output + " would replace " + conflict);
+        return std::nullopt;
+    }
+    return output;
 }
 
 // The record of an existing program (or of a record file), byte for byte,
-// after another player.
-int Repack(const TOptions &options, const std::string &argv0, TSourceKind kind)
+// after another player. `bytes` is the whole input.
+int Repack(const TOptions &options, const std::string &argv0, TSourceKind kind, const std::string &bytes)
 {
     const std::string &input = options.Input;
-    std::error_code error;
-    const auto size = std::filesystem::file_size(input, error);
-    if (kind == TSourceKind::Program && !error && static_cast<long long>(size) <= PUZZLE_FILE_THRESHOLD)
-        return Fail(input + ": a program without a puzzle (a player?): there is no record to move");
+    const std::string name = DisplayName(input);
+    if (kind == TSourceKind::Program && static_cast<long long>(bytes.size()) <= PUZZLE_FILE_THRESHOLD)
+        return Fail(name + ": a program without a puzzle (a player?): there is no record to move");
     TPuzzleRecord record{};
-    const TIoResult read = ReadRecordTail(input, record);
-    if (!read.Ok)
-        return Fail(read.Message);
-    const std::string output = OutputPath(options);
-    if (std::filesystem::is_directory(output, error))
-        return Fail(output + ": is a folder; name the file to write with -o");
-    if (SameFile(output, input))
-        return Fail(input + ": writing " + output + " would replace the puzzle being repacked; choose another"
-                    " name with -o (the same file name in another folder keeps the solver's letters)");
-    const int status = WriteOutput(options, argv0, record, output);
-    if (status == 0 && kind == TSourceKind::Program && !options.RecordOnly
-        && DerivePuzzleTitle(output) != DerivePuzzleTitle(input))
-        std::cerr << output << ": warning: the solver's letters are kept under the program's file name, so "
-                  << output << " does not find those of " << input << "; give it the same file name"
-                  << " (in another folder) to keep them\n";
+    const TIoResult found = RecordAtEnd(name, bytes, record);
+    if (!found.Ok)
+        return Fail(found.Message);
+    const auto output = CheckedOutputPath(options, "the puzzle being repacked; choose another name with -o (the"
+                                                   " same file name in another folder keeps the solver's letters)");
+    if (!output)
+        return EXIT_FILE_ERROR;
+    const int status = WriteOutput(options, argv0, record, *output);
+    if (status == 0 && kind == TSourceKind::Program && !options.RecordOnly && input != STANDARD_INPUT
+        && DerivePuzzleTitle(*output) != DerivePuzzleTitle(input))
+        Report(*output + ": warning: the solver's letters are kept under the program's file name, so " + *output
+               + " does not find those of " + input + "; give it the same file name (in another folder) to keep them");
     return status;
 }
 
 int Pack(const TOptions &options, const std::string &argv0)
 {
     TSourceKind kind = TSourceKind::Text;
-    const TImportResult source = ReadSource(options.Input, options, kind);
+    std::string bytes;
+    const TImportResult source = ReadSource(options.Input, options, kind, bytes);
     if ((kind == TSourceKind::Program || kind == TSourceKind::Record) && source.Ok())
-        return Repack(options, argv0, kind);
+        return Repack(options, argv0, kind, bytes);
     PrintMessages(options.Input, source.Warnings, "warning: ");
     if (!source.Ok()) {
         PrintMessages(options.Input, source.Errors, "");
-        return EXIT_FAILED;
+        return EXIT_FILE_ERROR;
     }
     const TBuildResult built = BuildPuzzleRecord(source.Model);
     if (!built.Ok()) {
         PrintMessages(options.Input, built.Errors, "");
-        return EXIT_FAILED;
+        return EXIT_FILE_ERROR;
     }
-    const std::string output = OutputPath(options);
-    std::error_code error;
-    if (std::filesystem::is_directory(output, error))
-        return Fail(output + ": is a folder; name the file to write with -o");
-    if (SameFile(output, options.Input))
-        return Fail(options.Input + ": writing " + output + " would replace the puzzle text; choose another name with -o");
-    return WriteOutput(options, argv0, built.Record, output);
+    const auto output = CheckedOutputPath(options, "the puzzle text; choose another name with -o");
+    if (!output)
+        return EXIT_FILE_ERROR;
+    return WriteOutput(options, argv0, built.Record, *output);
+}
+
+int Run(const std::vector<std::string> &args, const std::string &argv0)
+{
+    TOptions options;
+    try {
+        options = ParseArguments(args);
+    } catch (const TUsageError &error) {
+        Report(std::string(PROGRAM) + ": " + error.Message);
+        Report(std::string("Try '") + PROGRAM + " --help'.");
+        return EXIT_USAGE;
+    }
+    if (options.Help) {
+        std::ostringstream usage;
+        PrintUsage(usage);
+        return WriteOut(usage.str()) ? 0 : EXIT_FILE_ERROR;
+    }
+    if (options.Dump)
+        return Dump(options);
+    return Pack(options, argv0);
 }
 } // namespace
 
 int main(int argc, char **argv)
 {
-    const std::vector<std::string> args(argv + 1, argv + argc);
-    TOptions options;
-    try {
-        options = ParseArguments(args);
-    } catch (const TUsageError &error) {
-        std::cerr << PROGRAM << ": " << error.Message << "\nTry '" << PROGRAM << " --help'.\n";
-        return EXIT_FAILED;
-    }
-    if (options.Help) {
-        PrintUsage(std::cout);
-        return 0;
-    }
-    if (options.Dump)
-        return Dump(options);
-    return Pack(options, argc > 0 ? argv[0] : PROGRAM);
+    const int status = Run(std::vector<std::string>(argv + 1, argv + argc), argc > 0 ? argv[0] : PROGRAM);
+    return status == 0 && OutputLost ? EXIT_FILE_ERROR : status;
 }
