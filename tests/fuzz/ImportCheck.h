@@ -45,6 +45,7 @@ inline void CheckMessages(const std::vector<TPuzzleError> &messages)
     for (const TPuzzleError &m : messages) {
         FUZZ_CHECK(m.Line == 0);
         FUZZ_CHECK(!m.Message.empty());
+        CheckMessageIsOneSafeLine(m.Message);
     }
 }
 
@@ -71,8 +72,10 @@ inline void CheckImport(const TImportResult &result, const TImportOptions &optio
     FUZZ_CHECK(SplitUtf8(text).has_value());
 
     const TBuildResult built = BuildPuzzleRecord(model);
-    for (const TPuzzleError &e : built.Errors)
+    for (const TPuzzleError &e : built.Errors) {
         FUZZ_CHECK(!e.Message.empty());
+        CheckMessageIsOneSafeLine(e.Message);
+    }
     if (!built.Ok()) {
         FUZZ_CHECK(AllZero(&built.Record, sizeof built.Record));
         return;

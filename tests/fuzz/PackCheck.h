@@ -28,6 +28,20 @@ inline bool AllZero(const void *bytes, size_t size)
     return std::all_of(p, p + size, [](uint8_t b) { return b == 0; });
 }
 
+// A message goes to a terminal as one line: it must be UTF-8 without a C0
+// control, DEL or a C1 control (U+0080 to U+009F, C2 80 to C2 9F in UTF-8),
+// whatever text of the file it quotes.
+inline void CheckMessageIsOneSafeLine(const std::string &message)
+{
+    FUZZ_CHECK(SplitUtf8(message).has_value());
+    for (size_t i = 0; i < message.size(); ++i) {
+        const auto byte = static_cast<uint8_t>(message[i]);
+        FUZZ_CHECK(byte >= 0x20 && byte != 0x7F);
+        if (byte == 0xC2 && i + 1 < message.size())
+            FUZZ_CHECK(static_cast<uint8_t>(message[i + 1]) >= 0xA0);
+    }
+}
+
 inline std::string NumberField(int n)
 {
     const std::string digits = std::to_string(n);

@@ -1,8 +1,8 @@
 // Any bytes as a puzzle text. Parsing and building end either in errors, each
-// with a message and a line inside the text, or in a record the player can
-// use: ValidateRecord accepts it, its clue lists hold the clues of the text in
-// order, every byte it does not use is zero, and its text form packs back to
-// the very same bytes.
+// with a line inside the text and a message of one line without control
+// characters, or in a record the player can use: ValidateRecord accepts it,
+// its clue lists hold the clues of the text in order, every byte it does not
+// use is zero, and its text form packs back to the very same bytes.
 #include "FuzzSupport.h"
 #include "PackCheck.h"
 
@@ -21,7 +21,8 @@ void CheckErrors(const std::vector<TPuzzleError> &errors, int lineCount)
     for (const TPuzzleError &e : errors) {
         FUZZ_CHECK(!e.Message.empty());
         FUZZ_CHECK(e.Line >= 0 && e.Line <= lineCount);
-        FUZZ_CHECK(!FormatPuzzleError("p.txt", e).empty());
+        fuzz::CheckMessageIsOneSafeLine(e.Message);
+        fuzz::CheckMessageIsOneSafeLine(FormatPuzzleError("p\n.txt", e));
     }
 }
 

@@ -7,11 +7,27 @@
 
 TRun RunPacker(const QString &folder, const QStringList &arguments)
 {
+    return RunPacker(folder, arguments, TStreams{});
+}
+
+TRun RunPacker(const QString &folder, const QStringList &arguments, const TStreams &streams)
+{
     QProcess process;
     process.setWorkingDirectory(folder);
+    if (!streams.OutputFile.isEmpty())
+        process.setStandardOutputFile(streams.OutputFile, QIODevice::Append);
+    if (!streams.ErrorFile.isEmpty())
+        process.setStandardErrorFile(streams.ErrorFile, QIODevice::Append);
     process.start(QStringLiteral(PACKER_PATH), arguments);
+    process.write(streams.Input);
+    process.closeWriteChannel();
     TRun run;
-    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit)
+    if (!process.waitForFinished(streams.TimeoutMs)) {
+        process.kill();
+        process.waitForFinished();
+        return run;
+    }
+    if (process.exitStatus() != QProcess::NormalExit)
         return run;
     run.Exit = process.exitCode();
     run.Out = process.readAllStandardOutput();

@@ -14,6 +14,15 @@ struct TRun {
 
 TRun RunPacker(const QString &folder, const QStringList &arguments);
 
+// How the packer's standard streams are joined, and how long it may take.
+struct TStreams {
+    QByteArray Input;  // written to its standard input (a pipe), which is then closed
+    QString OutputFile; // its standard output goes to this file instead of TRun::Out
+    QString ErrorFile;  // likewise its standard error
+    int TimeoutMs = 60000; // a run that takes longer is killed and gives Exit -1
+};
+TRun RunPacker(const QString &folder, const QStringList &arguments, const TStreams &streams);
+
 void WriteFile(const QString &path, const QByteArray &bytes);
 QByteArray ReadFile(const QString &path);
 QStringList FolderContents(const QString &folder);

@@ -308,6 +308,7 @@ private slots:
         QTest::newRow("two puzzle texts") << QStringList{"a.txt", "b.txt"} << "one puzzle text at a time";
         QTest::newRow("--dump with a puzzle text") << QStringList{"--dump", "x.run", "a.txt"} << "--dump takes a file";
         QTest::newRow("--player with --record-only") << QStringList{"a.txt", "--record-only", "--player", "p"} << "--player has no use";
+        QTest::newRow("standard input without -o") << QStringList{"-"} << "from the standard input ('-') needs -o OUT";
     }
 
     void usageMistakesExitWithStatus2()
