@@ -291,8 +291,7 @@ std::string ReadPuzzleStream(int fd, std::string &text)
             return {};
         text.append(buffer, static_cast<size_t>(got));
         if (static_cast<long long>(text.size()) > MAX_TEXT_FILE)
-            return "holds more than " + std::to_string(MAX_TEXT_FILE) + " bytes; a puzzle file is at most "
-                + std::to_string(MAX_TEXT_FILE);
+            return "holds more than the " + std::to_string(MAX_TEXT_FILE) + " bytes a puzzle file may have";
     }
 }
 

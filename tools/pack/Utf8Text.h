@@ -10,11 +10,11 @@
 // included).
 std::optional<std::vector<std::string>> SplitUtf8(const std::string &utf8);
 
-// `text` made safe to show on a terminal as part of one message line: \n, \r
-// and \t are written so, the other C0 controls and DEL as \xHH, the C1
-// controls (U+0080 to U+009F) as \u00HH, and bytes that belong to no
-// well-formed UTF-8 character as \xHH. Everything else, a backslash too, is
-// kept, so escaping an escaped text changes nothing.
+// `text` made safe to show on a terminal as part of one message line: a line
+// feed, carriage return and tab become \n, \r and \t, the other C0 controls
+// and DEL \xHH, the C1 controls (U+0080 to U+009F) \u00HH, and bytes that
+// belong to no well-formed UTF-8 character \xHH. Everything else, a backslash
+// too, is kept, so escaping an escaped text changes nothing.
 std::string EscapeControls(const std::string &text);
 
 // The UTF-8 bytes of one code point; nothing for a surrogate, U+0000 or a

@@ -73,7 +73,7 @@ void PrintUsage(std::ostream &out)
            "\n"
            "  -o, --output OUT  where to write (default: PUZZLE with the extension .run,\n"
            "                    or .rec with --record-only); an existing OUT must be a\n"
-           "                    regular file, and is replaced only once OUT is complete\n"
+           "                    regular file, replaced only once the new one is complete\n"
            "  --player PATH     the player program (default: RunKelvo beside runkelvo-pack)\n"
            "  --record-only     write only the puzzle record\n"
            "  --key NNNN        the four-digit key of a scrambled .puz file\n"
