@@ -106,6 +106,10 @@ private slots:
             << "" << "" << 1
             << "pipe: is a named pipe, not a regular file (to read a pipe, give '-' and redirect it to standard input)"
             << QByteArray() << QStringList{};
+        QTest::newRow("named pipe as the player")
+            << "ex.txt" << example << int(NAMED_PIPE) << QStringList{"ex.txt", "-o", "new.run", "--player", "pipe"}
+            << QByteArray() << "" << "" << 1 << "pipe: is a named pipe, not a regular file" << QByteArray()
+            << QStringList{};
         QTest::newRow("named pipe to --dump")
             << "" << QByteArray() << int(NAMED_PIPE) << QStringList{"--dump", "pipe"} << QByteArray() << "" << "" << 1
             << "pipe: is a named pipe, not a regular file" << QByteArray() << QStringList{};
