@@ -50,6 +50,7 @@ void PrintUsage(std::ostream &out)
            "                    a puzzle program or a record file, or of a .puz or\n"
            "                    ipuz file\n"
            "  -h, --help        show this help\n"
+           "  --version         show the version\n"
            "\n"
            "Errors are reported as FILE:LINE: message or FILE: message; the exit status\n"
            "is then 2 and nothing is written. Warnings are FILE: warning: message.\n";
@@ -65,6 +66,7 @@ struct TOptions {
     bool RecordOnly = false;
     bool Shorten = false;
     bool Help = false;
+    bool Version = false;
 
     TImportOptions Import() const
     {
@@ -115,6 +117,8 @@ TOptions ParseArguments(const std::vector<std::string> &args)
                 positionalOnly = true;
             } else if (arg == "-h" || arg == "--help") {
                 options.Help = true;
+            } else if (arg == "--version") {
+                options.Version = true;
             } else if (arg == "--record-only") {
                 options.RecordOnly = true;
             } else if (arg == "--shorten") {
@@ -133,7 +137,7 @@ TOptions ParseArguments(const std::vector<std::string> &args)
             throw TUsageError{"one puzzle text at a time ('" + options.Input + "' and '" + arg + "')"};
         options.Input = arg;
     }
-    if (options.Help)
+    if (options.Help || options.Version)
         return options;
     if (options.Key && (options.Key->size() != 4 || options.Key->find_first_not_of("0123456789") != std::string::npos))
         throw TUsageError{"--key takes the four digits of a scrambled puzzle, not '" + *options.Key + "'"};
@@ -340,6 +344,10 @@ int main(int argc, char **argv)
     }
     if (options.Help) {
         PrintUsage(std::cout);
+        return 0;
+    }
+    if (options.Version) {
+        std::cout << PROGRAM << ' ' << RUNKELVO_VERSION << '\n';
         return 0;
     }
     if (options.Dump)
