@@ -12,9 +12,15 @@ trap 'rm -rf "$tmp"' EXIT
 cd "$tmp"
 fail() { echo "FAIL: $*"; exit 1; }
 
-# Debugging sections as -g leaves them: not loaded, removed by strip.
-head -c 600000 /dev/urandom > dwarf
-objcopy --add-section .debug_info=dwarf --set-section-flags .debug_info=readonly,debug "$player" RunKelvo-g
+# A player built with -g is used as it is; to others a debugging section is
+# added, as -g leaves it: not loaded, removed by strip.
+if [ "$(stat -c %s "$player")" -gt 561899 ]; then
+    cp "$player" RunKelvo-g
+else
+    head -c 600000 /dev/urandom > dwarf
+    objcopy --add-section .debug_padding=dwarf --set-section-flags .debug_padding=readonly,debug \
+        "$player" RunKelvo-g
+fi
 [ "$(stat -c %s RunKelvo-g)" -gt 561899 ] || fail "the test player is not over the limit"
 cp RunKelvo-g RunKelvo-g.orig
 
