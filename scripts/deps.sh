@@ -2,7 +2,9 @@
 # Sourced by ./play and ./test; `ensure_packages PKG...` installs what is missing.
 
 BUILD_PACKAGES=(g++ make cmake qt6-base-dev libgl-dev fonts-liberation fonts-dejavu-core)
-TEST_PACKAGES=(xvfb xauth xdotool libx11-dev libxcb1-dev)
+TEST_PACKAGES=(xvfb xauth xdotool libx11-dev libxcb1-dev
+               dpkg-dev binutils desktop-file-utils shared-mime-info xdg-utils libfile-mimeinfo-perl
+               appstream lintian file man-db)
 
 ensure_packages() {
     local missing=()
@@ -29,7 +31,11 @@ ensure_packages() {
     DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y --no-install-recommends "${missing[@]}"
 }
 
+# build_release [TARGET...]: configures build/ and builds the targets named,
+# or everything.
 build_release() {
+    local targets=()
+    [ $# -gt 0 ] && targets=(--target "$@")
     cmake -S . -B build -DCMAKE_BUILD_TYPE=Release
-    cmake --build build -j"$(nproc)"
+    cmake --build build -j"$(nproc)" "${targets[@]}"
 }

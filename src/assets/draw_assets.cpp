@@ -3,7 +3,11 @@
 // system sans fonts, so the pictures can be regenerated at any time:
 //
 //     QT_QPA_PLATFORM=offscreen runkelvo-draw-assets <output-folder>
+//
+// With --icons it draws only the program icon, in every size of the hicolor
+// icon theme; the build does that for installing.
 
+#include <QByteArray>
 #include <QColor>
 #include <QDir>
 #include <QFont>
@@ -266,23 +270,26 @@ void drawHelp()
 // ------------------------------------------------------------------- icon --
 
 // A rounded blue tile carrying a small crossword grid with one highlighted
-// word. The grid is snapped to whole pixels so both sizes stay crisp.
-void drawIcon(int size, const QString &name)
+// word. The grid is snapped to whole pixels so every size stays crisp: from
+// 128 pixels up the cells carry letters, below that the grid is drawn with
+// one-pixel lines, and at 16 pixels it has three rows instead of five.
+QImage iconImage(int size)
 {
     QImage img(size, size, QImage::Format_ARGB32_Premultiplied);
     img.fill(Qt::transparent);
     QPainter p(&img);
     p.setRenderHint(QPainter::Antialiasing);
 
+    const bool large = size >= 128;
     const qreal s = size / 256.0;
-    const qreal inset = size >= 128 ? 8 * s : 1.0;
+    const qreal inset = large ? 8 * s : 1.0;
     const QRectF tile(inset, inset, size - 2 * inset, size - 2 * inset);
-    const qreal radius = size >= 128 ? 44 * s : 9.0;
+    const qreal radius = large ? 44 * s : 9.0 * size / 48;
 
     QPainterPath shape;
     shape.addRoundedRect(tile, radius, radius);
 
-    if (size >= 128) {  // soft shadow under the tile
+    if (large) {  // soft shadow under the tile
         for (int i = 4; i >= 1; --i) {
             QPainterPath sh;
             sh.addRoundedRect(tile.adjusted(-i * s, -i * s + 3 * s, i * s, i * s + 3 * s),
@@ -308,7 +315,7 @@ void drawIcon(int size, const QString &name)
     p.fillRect(tile, spot);
     p.restore();
 
-    const qreal rim = size >= 128 ? 3.0 * s : 1.0;
+    const qreal rim = large ? 3.0 * s : 1.0;
     p.setBrush(Qt::NoBrush);
     p.setPen(QPen(QColor(12, 40, 104), rim));
     const qreal h = rim / 2;
@@ -316,23 +323,29 @@ void drawIcon(int size, const QString &name)
     rimPath.addRoundedRect(tile.adjusted(h, h, -h, -h), radius - h, radius - h);
     p.drawPath(rimPath);
 
-    // Grid: 5 x 5 cells, black blocks symmetric about the centre.
-    static const char *layout[5] = {
+    // Grid: black blocks symmetric about the centre.
+    static const char *const layout5[5] = {
         "..#..",
         ".....",
         "#...#",
         ".....",
         "..#..",
     };
-    const int n = 5;
-    const int line = size >= 128 ? 4 : 1;
-    const int cell = size >= 128 ? 32 : 6;
+    static const char *const layout3[3] = {
+        "..#",
+        "...",
+        "#..",
+    };
+    const int n = size < 20 ? 3 : 5;
+    const char *const *layout = n == 3 ? layout3 : layout5;
+    const int line = large ? int(4 * s) : 1;
+    const int cell = large ? int(32 * s) : n == 3 ? 2 : int((size * 0.75 - 6) / 5);
     const int gridPx = n * cell + (n + 1) * line;
-    const int gx = (size - gridPx) / 2, gy = (size - gridPx) / 2 + (size >= 128 ? 2 : 0);
+    const int gx = (size - gridPx) / 2, gy = (size - gridPx) / 2 + (large ? int(2 * s) : 0);
 
     p.setRenderHint(QPainter::Antialiasing, false);
     p.setPen(Qt::NoPen);
-    if (size >= 128) {
+    if (large) {
         for (int i = 1; i <= 3; ++i)
             p.fillRect(QRect(gx + i, gy + 2 * i, gridPx, gridPx), QColor(0, 10, 50, 34));
     } else {
@@ -360,38 +373,57 @@ void drawIcon(int size, const QString &name)
         }
     }
 
-    if (size >= 128) {
-        // Letters in the highlighted word, and a clue number in the corner.
+    if (large) {
+        // Letters in the highlighted word, and clue numbers where they can be read.
         p.setRenderHint(QPainter::Antialiasing, true);
         const char *word = "SOLVE";
         for (int c = 0; c < n; ++c) {
-            const qreal cx = gx + line + c * (cell + line) + cell / 2.0 + 1.5;
-            const qreal top = gy + line + hiRow * (cell + line) + 11;
+            const qreal cx = gx + line + c * (cell + line) + cell / 2.0 + 1.5 * s;
+            const qreal top = gy + line + hiRow * (cell + line) + 11 * s;
             p.fillPath(glyph(QString(QChar(word[c])), QStringLiteral("Liberation Sans"), cx,
-                             top + 1, 16),
+                             top + 1 * s, 16 * s),
                        QColor(255, 255, 255, 120));
             p.fillPath(glyph(QString(QChar(word[c])), QStringLiteral("Liberation Sans"), cx,
-                             top, 16),
+                             top, 16 * s),
                        QColor(10, 30, 90));
         }
-        QFont num(QStringLiteral("Liberation Sans"));
-        num.setPixelSize(8);
-        num.setBold(true);
-        p.setFont(num);
-        p.setPen(QColor(30, 40, 70));
-        auto number = [&](int r, int c, const QString &t) {
-            p.drawText(QPointF(gx + line + c * (cell + line) + 3,
-                               gy + line + r * (cell + line) + 9),
-                       t);
-        };
-        number(0, 0, "1");
-        number(0, 1, "2");
-        number(0, 3, "3");
-        number(0, 4, "4");
-        number(1, 0, "5");
+        if (size >= 256) {
+            QFont num(QStringLiteral("Liberation Sans"));
+            num.setPixelSize(8);
+            num.setBold(true);
+            p.setFont(num);
+            p.setPen(QColor(30, 40, 70));
+            auto number = [&](int r, int c, const QString &t) {
+                p.drawText(QPointF(gx + line + c * (cell + line) + 3,
+                                   gy + line + r * (cell + line) + 9),
+                           t);
+            };
+            number(0, 0, "1");
+            number(0, 1, "2");
+            number(0, 3, "3");
+            number(0, 4, "4");
+            number(1, 0, "5");
+        }
     }
     p.end();
-    save(img, name);
+    return img;
+}
+
+void drawIcon(int size, const QString &name)
+{
+    save(iconImage(size), name);
+}
+
+// The program icon in the sizes desktops look for, as an icon theme folder:
+// <folder>/hicolor/NxN/apps/runkelvo.png.
+bool drawThemeIcons()
+{
+    for (const int size : {16, 22, 24, 32, 48, 64, 128, 256}) {
+        const QString sub = QStringLiteral("hicolor/%1x%1/apps").arg(size);
+        if (!QDir(outDir).mkpath(sub) || !save(iconImage(size), sub + QStringLiteral("/runkelvo.png")))
+            return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -399,12 +431,15 @@ void drawIcon(int size, const QString &name)
 int main(int argc, char **argv)
 {
     QGuiApplication app(argc, argv);
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: %s <output-folder>\n", argv[0]);
+    const bool iconsOnly = argc == 3 && QByteArray(argv[1]) == "--icons";
+    if (argc != 2 && !iconsOnly) {
+        std::fprintf(stderr, "usage: %s [--icons] <output-folder>\n", argv[0]);
         return 2;
     }
-    outDir = QString::fromLocal8Bit(argv[1]);
+    outDir = QString::fromLocal8Bit(argv[argc - 1]);
     QDir().mkpath(outDir);
+    if (iconsOnly)
+        return drawThemeIcons() ? 0 : 1;
 
     const struct {
         const char *name;

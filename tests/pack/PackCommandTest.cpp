@@ -205,9 +205,15 @@ private slots:
         const TRun run = RunPacker(folder.path(), {"sample.txt"});
         const QByteArray player = ReadFile(QStringLiteral(PLAYER_PATH));
         QVERIFY(!player.isEmpty());
-        if (player.size() > 561899) { // a debug build of the player
-            QCOMPARE(run.Exit, 1);
-            QVERIFY2(run.Err.contains("a debug build"), run.Err.constData());
+        if (player.size() > 561899) { // with symbols: a stripped copy is packed, if it fits
+            if (run.Exit != 0) {
+                QCOMPARE(run.Exit, 1);
+                QVERIFY2(run.Err.contains("once stripped (a debug build?)"), run.Err.constData());
+                return;
+            }
+            const QByteArray program = ReadFile(folder.filePath("sample.run"));
+            QCOMPARE(program.size(), 579717);
+            QVERIFY(program.startsWith("\x7f" "ELF"));
             return;
         }
         QVERIFY2(run.Exit == 0, run.Err.constData());

@@ -5,8 +5,13 @@
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
+#include <spawn.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
+
+extern char **environ;
 
 namespace {
 TIoResult Failure(const std::string &path, const std::string &what)
@@ -115,7 +120,76 @@ std::string RecordBytes(const TPuzzleRecord &record)
     return std::string(reinterpret_cast<const char *>(&record), sizeof record);
 }
 
-TIoResult ReadPlayer(const std::string &path, std::string &player)
+namespace {
+// Runs a program found on PATH, without a shell, its output discarded. The
+// result is its exit status, or -1 when it is not installed or cannot start.
+int RunTool(const std::vector<std::string> &args)
+{
+    std::vector<char *> argv;
+    for (const std::string &arg : args)
+        argv.push_back(const_cast<char *>(arg.c_str()));
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    pid_t pid = 0;
+    const int spawned = ::posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0)
+        return -1;
+    int status = 0;
+    while (::waitpid(pid, &status, 0) < 0) {
+        if (errno != EINTR)
+            return -1;
+    }
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+bool ToolInstalled(const std::string &tool)
+{
+    return RunTool({tool, "--version"}) == 0;
+}
+
+TIoResult ReadPlayerOfSize(const std::string &path, std::string &player, bool stripWhenLarge);
+
+// A player built with symbols or debugging information (as distributions
+// build) is too large to carry a puzzle; the symbols are of no use in a
+// puzzle program, so a stripped copy in a private temporary folder is read
+// in its place. The player itself is left as it is.
+TIoResult ReadStrippedPlayer(const std::string &path, off_t size, std::string &player)
+{
+    namespace fs = std::filesystem;
+    const std::string tooLarge = "the player is " + GroupDigits(size) + " bytes, more than the "
+                                 + GroupDigits(PUZZLE_FILE_THRESHOLD) + " a puzzle program leaves for it";
+    const bool haveStrip = ToolInstalled("strip");
+    if (!haveStrip && !ToolInstalled("objcopy"))
+        return Failure(path, tooLarge + ", and neither strip nor objcopy is installed to strip a copy of it;"
+                                        " install binutils (apt-get install binutils), or strip it yourself"
+                                        " (strip -o RunKelvo.stripped " + path
+                                        + ") and pack with --player RunKelvo.stripped");
+    std::error_code error;
+    std::string folder = (fs::temp_directory_path(error) / "runkelvo-pack-XXXXXX").string();
+    if (error || ::mkdtemp(folder.data()) == nullptr)
+        return ErrnoFailure(path, tooLarge + "; cannot make a temporary folder to strip a copy of it", errno);
+    const std::string copy = (fs::path(folder) / "RunKelvo").string();
+    const std::string input = fs::path(path).is_absolute() ? path : "./" + path; // never an option
+    const int status = haveStrip ? RunTool({"strip", "--strip-all", "-o", copy, input})
+                                 : RunTool({"objcopy", "--strip-all", input, copy});
+    TIoResult result;
+    if (status != 0) {
+        result = Failure(path, tooLarge + " (a debug build, or not a program at all?)");
+    } else {
+        result = ReadPlayerOfSize(copy, player, false);
+        if (!result.Ok)
+            result = Failure(path, tooLarge + ", and still " + GroupDigits(static_cast<long long>(fs::file_size(copy, error)))
+                                       + " bytes once stripped (a debug build?)");
+    }
+    fs::remove_all(folder, error);
+    return result;
+}
+
+TIoResult ReadPlayerOfSize(const std::string &path, std::string &player, bool stripWhenLarge)
 {
     TIoResult result;
     off_t size = 0;
@@ -124,6 +198,8 @@ TIoResult ReadPlayer(const std::string &path, std::string &player)
         return result;
     if (size > PUZZLE_FILE_THRESHOLD) {
         ::close(fd);
+        if (stripWhenLarge && size != PROGRAM_FILE_SIZE)
+            return ReadStrippedPlayer(path, size, player);
         return Failure(path, "the player is " + GroupDigits(size) + " bytes, more than the "
                                  + GroupDigits(PUZZLE_FILE_THRESHOLD)
                                  + " a puzzle program leaves for it (a debug build, or a"
@@ -141,6 +217,12 @@ TIoResult ReadPlayer(const std::string &path, std::string &player)
     }
     ::close(fd);
     return result;
+}
+} // namespace
+
+TIoResult ReadPlayer(const std::string &path, std::string &player)
+{
+    return ReadPlayerOfSize(path, player, true);
 }
 
 std::optional<std::string> ComposeProgram(const std::string &player, const TPuzzleRecord &record)

@@ -20,8 +20,10 @@ struct TIoResult {
 
 std::string RecordBytes(const TPuzzleRecord &record);
 
-// Reads a player program. A player larger than PUZZLE_FILE_THRESHOLD is
-// refused unread: the puzzle would not sit where the player looks for it.
+// Reads a player program. A player larger than PUZZLE_FILE_THRESHOLD (built
+// with symbols or debugging information) is read from a stripped copy, made
+// with strip or objcopy; one still too large is refused: the puzzle would
+// not sit where the player looks for it.
 TIoResult ReadPlayer(const std::string &path, std::string &player);
 
 // The bytes of a puzzle program; nothing when the player is too large.

@@ -87,6 +87,7 @@ void PrintUsage(std::ostream &out)
            "                    a puzzle program or a record file, or of a .puz or\n"
            "                    ipuz file\n"
            "  -h, --help        show this help\n"
+           "  --version         show the version\n"
            "\n"
            "Errors are reported as FILE:LINE: message or FILE: message, and nothing is\n"
            "written; warnings as FILE: warning: message. Each takes one line: control\n"
@@ -107,6 +108,7 @@ struct TOptions {
     bool RecordOnly = false;
     bool Shorten = false;
     bool Help = false;
+    bool Version = false;
 
     TImportOptions Import() const
     {
@@ -157,6 +159,8 @@ TOptions ParseArguments(const std::vector<std::string> &args)
                 positionalOnly = true;
             } else if (arg == "-h" || arg == "--help") {
                 options.Help = true;
+            } else if (arg == "--version") {
+                options.Version = true;
             } else if (arg == "--record-only") {
                 options.RecordOnly = true;
             } else if (arg == "--shorten") {
@@ -175,7 +179,7 @@ TOptions ParseArguments(const std::vector<std::string> &args)
             throw TUsageError{"one puzzle text at a time ('" + options.Input + "' and '" + arg + "')"};
         options.Input = arg;
     }
-    if (options.Help)
+    if (options.Help || options.Version)
         return options;
     if (options.Key && (options.Key->size() != 4 || options.Key->find_first_not_of("0123456789") != std::string::npos))
         throw TUsageError{"--key takes the four digits of a scrambled puzzle, not '" + *options.Key + "'"};
@@ -408,6 +412,8 @@ int Run(const std::vector<std::string> &args, const std::string &argv0)
         PrintUsage(usage);
         return WriteOut(usage.str()) ? 0 : EXIT_FILE_ERROR;
     }
+    if (options.Version)
+        return WriteOut(std::string(PROGRAM) + ' ' + RUNKELVO_VERSION + '\n') ? 0 : EXIT_FILE_ERROR;
     if (options.Dump)
         return Dump(options);
     return Pack(options, argv0);
