@@ -36,6 +36,8 @@ public:
     // Saves the letters now, on the calling thread, after any save in flight.
     // With `always` false nothing is written when the file already holds them.
     TFileResult SaveNow(bool always = true);
+    // A save is due: the grid changed and the delay has not yet run out.
+    bool SaveDue() const { return Timer.isActive(); }
     // Returns once the save in flight on the writer thread, if any, is done.
     void WaitForWriter();
 
