@@ -56,7 +56,11 @@ TProgressKeeper::~TProgressKeeper()
 
 void TProgressKeeper::Keep(const std::string &path)
 {
-    Path = path;
+    {
+        // The writer thread copies the path under this lock.
+        std::lock_guard<std::mutex> lock(QueueMutex);
+        Path = path;
+    }
     QueuedText = EncodeProgress(PuzzleRecord);
 }
 
