@@ -51,7 +51,6 @@ TToolButton *MakeButton(TToolBar *bar, const char *name, int left, const QString
     button->SetHint(hint);
     return button;
 }
-
 } // namespace
 
 TRunKelvoForm1::TRunKelvoForm1(const QString &programPath, QWidget *parent)

@@ -31,7 +31,7 @@ private slots:
     void aNewWindowOfTheSameNameShowsTheLettersAgain();
     void shortOrMissingLinesLeaveSquaresEmpty_data();
     void shortOrMissingLinesLeaveSquaresEmpty();
-    void oversizedProgressFileIsIgnoredAndReplacedOnClose();
+    void oversizedProgressFileIsPassedOverAndANewOneWrittenOnClose();
     void failedSaveOffersToKeepPlayingOrCloseWithoutSaving_data();
     void failedSaveOffersToKeepPlayingOrCloseWithoutSaving();
     void programWithoutAPuzzleLeavesTheProgressFileAlone();
@@ -117,7 +117,7 @@ void ProgressTest::shortOrMissingLinesLeaveSquaresEmpty()
     QCOMPARE(p.Boxes.Seen, QStringList());
 }
 
-void ProgressTest::oversizedProgressFileIsIgnoredAndReplacedOnClose()
+void ProgressTest::oversizedProgressFileIsPassedOverAndANewOneWrittenOnClose()
 {
     TPlayer p(MakeRecord(Grid5()));
     QVERIFY(p.WriteProgress(QByteArray(70000, 'Z')));
