@@ -102,6 +102,19 @@ TWord LongestAcross(const TPuzzleRecord &record)
     return best;
 }
 
+// A real key event for capital `letter` sent to `focus`, and the paint it
+// causes: microseconds from sending to the end of the paint.
+double TimeKeyEvent(QWidget *focus, char letter)
+{
+    QKeyEvent keyEvent(QEvent::KeyPress, Qt::Key_A + (letter - 'A'), Qt::NoModifier,
+                       QString(QLatin1Char(letter)));
+    QElapsedTimer t;
+    t.start();
+    QApplication::sendEvent(focus, &keyEvent);
+    QCoreApplication::processEvents();
+    return double(t.nsecsElapsed()) / 1e3;
+}
+
 // The longest wait of `count` Delay(ms) calls; CPU and wall time of all.
 void TimeDelays(const char *name, unsigned ms, int count)
 {
@@ -312,14 +325,7 @@ int main(int argc, char *argv[])
         while (static_cast<int>(event.size()) < keys) {
             select();
             for (int i = 0; i < word.Length && static_cast<int>(event.size()) < keys; ++i) {
-                const QChar ch(QLatin1Char(char('A' + letter++ % 26)));
-                QKeyEvent keyEvent(QEvent::KeyPress, Qt::Key_A + (ch.unicode() - 'A'), Qt::NoModifier,
-                                   QString(ch));
-                QElapsedTimer t;
-                t.start();
-                QApplication::sendEvent(focus, &keyEvent);
-                QCoreApplication::processEvents();
-                event.push_back(double(t.nsecsElapsed()) / 1e3);
+                event.push_back(TimeKeyEvent(focus, char('A' + letter++ % 26)));
             }
         }
         PrintStats("key_press_us", press);
@@ -348,14 +354,7 @@ int main(int argc, char *argv[])
                             Qt::LeftButton);
             QCoreApplication::processEvents();
             for (int i = 0; i < word.Length && static_cast<int>(saving.size()) < savingKeys; ++i) {
-                const QChar ch(QLatin1Char(char('A' + letter++ % 26)));
-                QKeyEvent keyEvent(QEvent::KeyPress, Qt::Key_A + (ch.unicode() - 'A'), Qt::NoModifier,
-                                   QString(ch));
-                QElapsedTimer t;
-                t.start();
-                QApplication::sendEvent(focus, &keyEvent);
-                QCoreApplication::processEvents();
-                saving.push_back(double(t.nsecsElapsed()) / 1e3);
+                saving.push_back(TimeKeyEvent(focus, char('A' + letter++ % 26)));
                 Settle(10);
             }
         }

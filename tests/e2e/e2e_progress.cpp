@@ -178,6 +178,9 @@ private:
     QProcess *Start(const QString &program, const QString &workingFolder = {});
     bool Open(QProcess *player, const QString &captionPattern, TWindow &window);
     bool TypeRate(const TWindow &window);
+    // Starts `program` (captioned TITLE ...), waits for its window and, with
+    // `type`, types RATE; without it, waits until RATE is shown.
+    bool Play(const QString &program, const QString &title, bool type, QProcess *&player, TWindow &w);
     bool CloseFromToolBar(QProcess *player, const TWindow &window);
     bool DismissBox(const QString &title, const QString &shot = {});
     // Every progress file of a title, one per puzzle folder, by its bytes.
@@ -272,6 +275,20 @@ bool ProgressEndToEnd::TypeRate(const TWindow &window)
         && WaitFor([&] { return window.Shown() == RateShown; });
 }
 
+bool ProgressEndToEnd::Play(const QString &program, const QString &title, bool type, QProcess *&player,
+                            TWindow &w)
+{
+    player = Start(program);
+    if (!Open(player, QStringLiteral("^%1 ").arg(title), w))
+        return false;
+    if (type)
+        return TypeRate(w);
+    const bool shown = WaitFor([&] { return w.Shown() == RateShown; });
+    if (!shown)
+        qWarning("shown: %s", qPrintable(w.Shown().join(' ')));
+    return shown;
+}
+
 bool ProgressEndToEnd::CloseFromToolBar(QProcess *player, const TWindow &window)
 {
     return Xdo(Click(window.Inside + QPoint(CloseButtonX, ToolButtonY))) && player->waitForFinished(WaitMs)
@@ -321,11 +338,9 @@ void ProgressEndToEnd::signalSavesTheLetters()
 {
     QFETCH(int, signal);
     const QString program = Pack("minicat.txt", "signal.run");
-    QVERIFY(!program.isEmpty());
-    QProcess *player = Start(program);
+    QProcess *player = nullptr;
     TWindow w;
-    QVERIFY(Open(player, "^SIGNAL ", w));
-    QVERIFY(TypeRate(w));
+    QVERIFY(!program.isEmpty() && Play(program, "SIGNAL", true, player, w));
     QVERIFY(::kill(pid_t(player->processId()), signal) == 0);
     QVERIFY(player->waitForFinished(WaitMs));
     QCOMPARE(player->exitStatus(), QProcess::NormalExit);
@@ -338,18 +353,14 @@ void ProgressEndToEnd::signalSavesTheLetters()
 void ProgressEndToEnd::killNineLosesNoMoreThanTheLastSecond()
 {
     const QString program = Pack("minicat.txt", "killed.run");
-    QVERIFY(!program.isEmpty());
-    QProcess *player = Start(program);
+    QProcess *player = nullptr;
     TWindow w;
-    QVERIFY(Open(player, "^KILLED ", w));
-    QVERIFY(TypeRate(w));
+    QVERIFY(!program.isEmpty() && Play(program, "KILLED", true, player, w));
     QThread::msleep(2000);
     player->kill();
     QVERIFY(player->waitForFinished(WaitMs));
 
-    player = Start(program);
-    QVERIFY(Open(player, "^KILLED ", w));
-    QVERIFY2(WaitFor([&] { return w.Shown() == RateShown; }), qPrintable(w.Shown().join(' ')));
+    QVERIFY(Play(program, "KILLED", false, player, w));
     Shot("progress-after-kill-9");
     QVERIFY(CloseFromToolBar(player, w));
 }
@@ -359,11 +370,9 @@ void ProgressEndToEnd::killNineLosesNoMoreThanTheLastSecond()
 void ProgressEndToEnd::lostXConnectionSavesTheLetters()
 {
     const QString program = Pack("minicat.txt", "dropped.run");
-    QVERIFY(!program.isEmpty());
-    QProcess *player = Start(program);
+    QProcess *player = nullptr;
     TWindow w;
-    QVERIFY(Open(player, "^DROPPED ", w));
-    QVERIFY(TypeRate(w));
+    QVERIFY(!program.isEmpty() && Play(program, "DROPPED", true, player, w));
     QVERIFY(Xdo({"windowkill", w.Id}));
     QVERIFY(player->waitForFinished(WaitMs));
     QCOMPARE(ReadAll(ProgressFiles("DROPPED").value(0)), Rate);
@@ -374,18 +383,14 @@ void ProgressEndToEnd::lostXConnectionSavesTheLetters()
 void ProgressEndToEnd::lettersOutliveAnEmptiedTemporaryFolder()
 {
     const QString program = Pack("minicat.txt", "reboot.run");
-    QVERIFY(!program.isEmpty());
-    QProcess *player = Start(program);
+    QProcess *player = nullptr;
     TWindow w;
-    QVERIFY(Open(player, "^REBOOT ", w));
-    QVERIFY(TypeRate(w));
+    QVERIFY(!program.isEmpty() && Play(program, "REBOOT", true, player, w));
     QVERIFY(CloseFromToolBar(player, w));
     QVERIFY(QDir(Dir->filePath("tmp")).removeRecursively());
     QVERIFY(QDir().mkpath(Dir->filePath("tmp")));
 
-    player = Start(program);
-    QVERIFY(Open(player, "^REBOOT ", w));
-    QVERIFY2(WaitFor([&] { return w.Shown() == RateShown; }), qPrintable(w.Shown().join(' ')));
+    QVERIFY(Play(program, "REBOOT", false, player, w));
     QVERIFY(CloseFromToolBar(player, w));
 }
 
@@ -395,9 +400,8 @@ void ProgressEndToEnd::twoPuzzlesOfOneFileNameKeepTheirOwnLetters()
     const QString dog = Pack("minidog.txt", "week2/crossword.run");
     QVERIFY(!cat.isEmpty() && !dog.isEmpty());
     TWindow w;
-    QProcess *player = Start(cat);
-    QVERIFY(Open(player, "^CROSSWORD ", w));
-    QVERIFY(TypeRate(w));
+    QProcess *player = nullptr;
+    QVERIFY(Play(cat, "CROSSWORD", true, player, w));
     QVERIFY(CloseFromToolBar(player, w));
 
     // This week's grid starts empty; its letters go to a file of its own.
@@ -408,9 +412,7 @@ void ProgressEndToEnd::twoPuzzlesOfOneFileNameKeepTheirOwnLetters()
     QVERIFY(WaitFor([&] { return w.Shown().first() == "###."; }));
     QVERIFY(CloseFromToolBar(player, w));
 
-    player = Start(cat);
-    QVERIFY(Open(player, "^CROSSWORD ", w));
-    QVERIFY2(WaitFor([&] { return w.Shown() == RateShown; }), qPrintable(w.Shown().join(' ')));
+    QVERIFY(Play(cat, "CROSSWORD", false, player, w));
     QVERIFY(CloseFromToolBar(player, w));
 
     QStringList contents;
@@ -423,11 +425,9 @@ void ProgressEndToEnd::twoPuzzlesOfOneFileNameKeepTheirOwnLetters()
 void ProgressEndToEnd::secondCopyOfAnOpenPuzzleEndsAndLeavesTheLettersAlone()
 {
     const QString program = Pack("minicat.txt", "twice.run");
-    QVERIFY(!program.isEmpty());
-    QProcess *first = Start(program);
+    QProcess *first = nullptr;
     TWindow w;
-    QVERIFY(Open(first, "^TWICE ", w));
-    QVERIFY(TypeRate(w));
+    QVERIFY(!program.isEmpty() && Play(program, "TWICE", true, first, w));
 
     QProcess *second = Start(program);
     QVERIFY(DismissBox("TWICE", "progress-already-open"));

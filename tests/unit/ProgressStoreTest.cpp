@@ -3,6 +3,7 @@
 // of interrupted saves, unreadable files kept aside, links the solver made,
 // and the program's own file name in any encoding.
 #include "RecordFixture.h"
+#include "TestFiles.h"
 #include "TestPrinting.h"
 #include "puzzle/ProgressFile.h"
 #include "puzzle/ProgressStore.h"
@@ -19,18 +20,6 @@
 #include <unistd.h>
 
 namespace {
-bool WriteFile(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
-
-QByteArray ReadFile(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
-}
-
 QStringList Names(const QString &folder)
 {
     return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
