@@ -47,7 +47,8 @@ void TRunKelvoForm1::RestoreProgressFile()
         cannotKeep(ProgressProblem);
         return;
     }
-    const TTempFolder keyed = KeyedFolder(TempFolder, PuzzleKey(PuzzleRecord));
+    const std::string key = PuzzleKey(PuzzleRecord);
+    const TTempFolder keyed = KeyedFolder(TempFolder, key);
     if (!keyed.Error.empty()) {
         cannotKeep(keyed.Error);
         return;
@@ -70,13 +71,18 @@ void TRunKelvoForm1::RestoreProgressFile()
 
     const TFileResult restored = RestoreProgress(PuzzleRecord, path);
     if (!restored.Found) {
-        // Letters of the temporary folder used before, taken over once.
+        // Letters left in the private temporary folder (by an older player,
+        // or while the state folder could not be used), taken over once.
         const TTempFolder old = FindTempFolder(false);
-        if (old.Error.empty() && old.Path != keyed.Path) {
-            const std::string oldPath = old.Path + name;
+        for (const std::string &oldPath : {old.Path + key + "/" + name, old.Path + name}) {
+            if (!old.Error.empty() || oldPath == path)
+                continue;
             const TFileResult carried = RestoreProgress(PuzzleRecord, oldPath);
-            if (carried.Found && carried.Ok && SaveProgress(PuzzleRecord, path).Ok)
+            if (!carried.Found || !carried.Ok)
+                continue;
+            if (SaveProgress(PuzzleRecord, path).Ok)
                 ::unlink(oldPath.c_str());
+            break;
         }
     } else if (!restored.Ok) {
         std::string error;

@@ -47,6 +47,7 @@ private slots:
     void unreadableFileIsKeptAsideAndTheSolverTold_data();
     void unreadableFileIsKeptAsideAndTheSolverTold();
     void leftoversOfACutShortSaveAreRemovedAtStart();
+    void lettersOfTheOldTemporaryFolderAreCarriedOverOnce_data();
     void lettersOfTheOldTemporaryFolderAreCarriedOverOnce();
     void twoPuzzlesOfOneNameKeepTheirOwnLetters();
     void linkTheSolverMadeIsReadAndWrittenThrough();
@@ -123,19 +124,29 @@ void KeepingTest::leftoversOfACutShortSaveAreRemovedAtStart()
     QCOMPARE(p.Entries(1), QStringLiteral("AB#.."));
 }
 
+void KeepingTest::lettersOfTheOldTemporaryFolderAreCarriedOverOnce_data()
+{
+    QTest::addColumn<bool>("keyed");
+    QTest::newRow("by name, as older players kept them") << false;
+    QTest::newRow("in the puzzle's folder, kept while the state folder was refused") << true;
+}
+
 // The file of the temporary folder used before is read once: a different
 // puzzle of the same name that starts later does not see it.
 void KeepingTest::lettersOfTheOldTemporaryFolderAreCarriedOverOnce()
 {
+    QFETCH(bool, keyed);
     auto tmp = NewTempDir();
     {
         TPlayer first(MakeRecord(Grid5()), tmp->path());
-        QVERIFY(MakePrivateFolders({first.TempProgressFolder()}));
-        QVERIFY(WriteAll(first.TempProgressFolder() + "CROSSWORD.ANTXS", "AB\r\n"));
+        const QString folder = first.TempProgressFolder()
+            + (keyed ? QString::fromStdString(PuzzleKey(MakeRecord(Grid5()))) + '/' : QString());
+        QVERIFY(MakePrivateFolders({first.TempProgressFolder(), folder}));
+        QVERIFY(WriteAll(folder + "CROSSWORD.ANTXS", "AB\r\n"));
         QVERIFY(first.Start());
         QCOMPARE(first.Entries(1), QStringLiteral("AB#.."));
         QCOMPARE(ReadAll(first.ProgressPath()), QByteArray("AB   \r\n     \r\n     \r\n     \r\n     \r\n"));
-        QVERIFY(!QFile::exists(first.TempProgressFolder() + "CROSSWORD.ANTXS"));
+        QVERIFY(!QFile::exists(folder + "CROSSWORD.ANTXS"));
         QVERIFY(first.Form().close());
     }
     TPlayer other(MakeRecord(OtherGrid5()), tmp->path());
