@@ -6,7 +6,7 @@
 #include <vector>
 
 struct TStats {
-    double Median = 0, P10 = 0, P90 = 0, Min = 0, Max = 0;
+    double Median = 0, P10 = 0, P90 = 0, P99 = 0, Min = 0, Max = 0;
     size_t Count = 0;
 };
 
@@ -30,6 +30,7 @@ inline TStats Summarise(std::vector<double> samples)
     s.Median = Quantile(samples, 0.5);
     s.P10 = Quantile(samples, 0.1);
     s.P90 = Quantile(samples, 0.9);
+    s.P99 = Quantile(samples, 0.99);
     s.Min = samples.front();
     s.Max = samples.back();
     return s;

@@ -2,7 +2,7 @@
 // in this process from a puzzle program file. Prints one "name value" line per
 // figure for runkelvo-bench to read.
 //
-//   bench-inproc PROGRAM [--repaints N] [--keys N] [--waits-only]
+//   bench-inproc PROGRAM [--repaints N] [--keys N] [--saving-keys N] [--waits-only]
 //   bench-inproc PROGRAM --dump DIR
 //   bench-inproc PROGRAM --startup-only
 //
@@ -14,11 +14,14 @@
 #include "BenchStats.h"
 #include "logic/Numbering.h"
 #include "logic/XwdGameProcsUnit.h"
+#include "puzzle/ProgressFile.h"
 #include "puzzle/PuzzleRecord.h"
 #include "view/RunKelvoUnit1.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QKeyEvent>
 #include <QTimer>
 #include <QWindow>
@@ -64,6 +67,7 @@ void PrintStats(const std::string &name, std::vector<double> samples)
     Print((name + "_median").c_str(), s.Median);
     Print((name + "_p10").c_str(), s.P10);
     Print((name + "_p90").c_str(), s.P90);
+    Print((name + "_p99").c_str(), s.P99);
     Print((name + "_max").c_str(), s.Max);
     Print((name + "_n").c_str(), double(s.Count));
 }
@@ -96,6 +100,19 @@ TWord LongestAcross(const TPuzzleRecord &record)
                 best = {col, row, length};
         }
     return best;
+}
+
+// A real key event for capital `letter` sent to `focus`, and the paint it
+// causes: microseconds from sending to the end of the paint.
+double TimeKeyEvent(QWidget *focus, char letter)
+{
+    QKeyEvent keyEvent(QEvent::KeyPress, Qt::Key_A + (letter - 'A'), Qt::NoModifier,
+                       QString(QLatin1Char(letter)));
+    QElapsedTimer t;
+    t.start();
+    QApplication::sendEvent(focus, &keyEvent);
+    QCoreApplication::processEvents();
+    return double(t.nsecsElapsed()) / 1e3;
 }
 
 // The longest wait of `count` Delay(ms) calls; CPU and wall time of all.
@@ -131,6 +148,7 @@ int main(int argc, char *argv[])
     }
     int repaints = 1000;
     int keys = 1000;
+    int savingKeys = 400;
     bool waitsOnly = false;
     QString dumpDir;
     bool startupOnly = false;
@@ -139,6 +157,8 @@ int main(int argc, char *argv[])
             repaints = std::atoi(argv[++i]);
         else if (!std::strcmp(argv[i], "--keys") && i + 1 < argc)
             keys = std::atoi(argv[++i]);
+        else if (!std::strcmp(argv[i], "--saving-keys") && i + 1 < argc)
+            savingKeys = std::atoi(argv[++i]);
         else if (!std::strcmp(argv[i], "--waits-only"))
             waitsOnly = true;
         else if (!std::strcmp(argv[i], "--startup-only"))
@@ -160,8 +180,10 @@ int main(int argc, char *argv[])
     form.FormShow();
     const double formShowMs = double(startup.nsecsElapsed()) / 1e6;
     // Every run starts from the letters in the record: nothing typed here is
-    // kept for the next one.
+    // kept for the next one. Saving is switched on for its own figures below,
+    // into a folder of this run.
     form.SaveOnClose = false;
+    form.Keeper.Keep({});
     if (form.PuzzleMissing) {
         std::fprintf(stderr, "bench-inproc: %s holds no playable puzzle\n", argv[1]);
         return 1;
@@ -303,14 +325,7 @@ int main(int argc, char *argv[])
         while (static_cast<int>(event.size()) < keys) {
             select();
             for (int i = 0; i < word.Length && static_cast<int>(event.size()) < keys; ++i) {
-                const QChar ch(QLatin1Char(char('A' + letter++ % 26)));
-                QKeyEvent keyEvent(QEvent::KeyPress, Qt::Key_A + (ch.unicode() - 'A'), Qt::NoModifier,
-                                   QString(ch));
-                QElapsedTimer t;
-                t.start();
-                QApplication::sendEvent(focus, &keyEvent);
-                QCoreApplication::processEvents();
-                event.push_back(double(t.nsecsElapsed()) / 1e3);
+                event.push_back(TimeKeyEvent(focus, char('A' + letter++ % 26)));
             }
         }
         PrintStats("key_press_us", press);
@@ -320,6 +335,36 @@ int main(int argc, char *argv[])
         PrintStats("select_us", selects);
         PrintStats("key_shown_us", shown);
         PrintStats("key_event_us", event);
+    }
+
+    // Keystrokes with saving switched on, typed at 100 a second (faster than
+    // any solver) for several seconds, so that saves fall due while typing:
+    // the key event and its paint, timed as above; the waits between keys
+    // let the save timer fire as the event loop would.
+    QTemporaryDir saveDir;
+    const std::string savePath = saveDir.filePath(QStringLiteral("BENCH.ANTXS")).toStdString();
+    form.Keeper.Keep(savePath);
+    if (!waitsOnly) {
+        const TWord word = LongestAcross(PuzzleRecord);
+        QWidget *focus = QApplication::focusWidget() ? QApplication::focusWidget() : form.ToolBar;
+        std::vector<double> saving;
+        int letter = 0;
+        while (static_cast<int>(saving.size()) < savingKeys) {
+            form.SelectCell((word.Col - 1) * CellSize + 1, (word.Row - 1) * CellSize + 1,
+                            Qt::LeftButton);
+            QCoreApplication::processEvents();
+            for (int i = 0; i < word.Length && static_cast<int>(saving.size()) < savingKeys; ++i) {
+                saving.push_back(TimeKeyEvent(focus, char('A' + letter++ % 26)));
+                Settle(10);
+            }
+        }
+        Settle(TProgressKeeper::SAVE_DELAY_MS + 100);
+        form.Keeper.WaitForWriter();
+        QFile saved(saveDir.filePath(QStringLiteral("BENCH.ANTXS")));
+        const bool written = saved.open(QIODevice::ReadOnly)
+            && saved.readAll().toStdString() == EncodeProgress(PuzzleRecord);
+        PrintStats("key_saving_us", saving);
+        Print("key_saving_file_ok", written ? 1 : 0);
     }
 
     // Waiting: Delay on its own, the celebration (drawing plus 120 waits), and

@@ -289,6 +289,7 @@ pid_t Spawn(const std::vector<std::string> &argv, const TChildEnv &env, const ch
         ::setenv("DISPLAY", env.Display.c_str(), 1);
         ::setenv("QT_QPA_PLATFORM", platform, 1);
         ::setenv("TMPDIR", env.TmpDir.c_str(), 1);
+        ::setenv("XDG_STATE_HOME", (env.TmpDir + "/state").c_str(), 1);
         ::setenv("LC_ALL", "C.UTF-8", 1);
         ::unsetenv("XAUTHORITY");
         ::unsetenv("SESSION_MANAGER");
@@ -643,6 +644,14 @@ int main(int argc, char *argv[])
           2000);
     timed("  key event through the form + paint (us)", "key_event_us",
           "max " + Fmt("%.0f", value(o, "key_event_us_max")), 0);
+    {
+        const double p99 = value(o, "key_saving_us_p99");
+        const bool saved = value(o, "key_saving_file_ok") == 1;
+        Row("keystroke, saving on, event + paint (us, p99)", Fmt("%.0f", p99), "",
+            "median " + Fmt("%.0f", value(o, "key_saving_us_median")) + ", max "
+                + Fmt("%.0f", value(o, "key_saving_us_max")) + (saved ? ", saved" : ", NOT SAVED"),
+            "p99 <= 2000 us", verdict(p99 <= 2000 && saved));
+    }
     timed("select a word, SelectCell + paint (us)", "select_us",
           "p10 " + Fmt("%.0f", value(o, "select_us_p10")), 0);
     auto waits = [&](const std::map<std::string, double> &m, const std::string &where) {

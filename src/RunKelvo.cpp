@@ -1,5 +1,6 @@
 // The player: reads the puzzle at the tail of its own program file and shows it.
 #include "logic/XwdGameProcsUnit.h"
+#include "puzzle/StartUp.h"
 #include "view/MessageBox.h"
 #include "view/RunKelvoUnit1.h"
 
@@ -10,7 +11,7 @@ int main(int argc, char *argv[])
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("RunKelvo"));
     Q_INIT_RESOURCE(assets);
-    TRunKelvoForm1 form(QCoreApplication::applicationFilePath());
+    TRunKelvoForm1 form(OwnProgramFile(argc > 0 ? argv[0] : nullptr));
     TXwdProcs procs;
     XwdProcs = &procs;
     form.FormShow();
@@ -21,6 +22,7 @@ int main(int argc, char *argv[])
             ShowMessage(form.LoadMessage);
         status = form.LoadFailed ? 1 : 0;
     } else {
+        form.Keeper.WatchProgramEnd();
         form.show();
         status = QApplication::exec();
     }

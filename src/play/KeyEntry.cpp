@@ -111,6 +111,7 @@ void TRunKelvoForm1::EnterChar(uint8_t ch)
     default: break;
     }
     PuzzleRecord.SetEntry(work.Col, work.Row, work.Ch == ' ' ? 0 : work.Ch);
+    EntriesChanged();
     PaintCell(work.Px, work.Py, XwdProcs->ClueNumberAt(work.Col, work.Row), work.Colour);
     if (Direction == DIR_ACROSS) {
         if (work.Col < PuzzleRecord.GridSize && !PuzzleRecord.IsBlack(work.Col + 1, work.Row))

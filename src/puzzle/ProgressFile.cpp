@@ -1,6 +1,7 @@
 #include "ProgressFile.h"
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -68,28 +69,56 @@ TFileResult Failure(const std::string &path, const std::string &what, int error)
 }
 } // namespace
 
+namespace {
+// A symbolic link that the player reads and writes through: it points to a
+// regular file that belongs to the user.
+bool IsOwnLinkedFile(const std::string &path)
+{
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::getuid();
+}
+
+TFileResult Unreadable(const std::string &path, const std::string &why)
+{
+    return {false, "The progress file " + path + " " + why, true};
+}
+} // namespace
+
 TFileResult RestoreProgress(TPuzzleRecord &record, const std::string &path)
 {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
-    if (fd < 0) {
+    struct stat link {};
+    if (::lstat(path.c_str(), &link) != 0) {
         if (errno == ENOENT)
             return {};
         return Failure(path, "Cannot read the progress file", errno);
+    }
+    const bool linked = S_ISLNK(link.st_mode);
+    if (linked && !IsOwnLinkedFile(path))
+        return Unreadable(path, "is a symbolic link to something other than a file of yours; "
+                                "it was not followed.");
+    const int fd = ::open(path.c_str(),
+                          O_RDONLY | O_CLOEXEC | O_NONBLOCK | (linked ? 0 : O_NOFOLLOW));
+    if (fd < 0) {
+        TFileResult failed = Failure(path, "Cannot read the progress file", errno);
+        failed.Found = true;
+        return failed;
     }
     struct stat st {};
     if (::fstat(fd, &st) != 0) {
         const int err = errno;
         ::close(fd);
-        return Failure(path, "Cannot read the progress file", err);
+        TFileResult failed = Failure(path, "Cannot read the progress file", err);
+        failed.Found = true;
+        return failed;
     }
-    if (!S_ISREG(st.st_mode)) {
+    if (!S_ISREG(st.st_mode) || (linked && st.st_uid != ::getuid())) {
         ::close(fd);
-        return {false, "The progress file " + path + " is not a regular file; it was ignored."};
+        return Unreadable(path, "is not a regular file; it was ignored.");
     }
     if (st.st_size > MAX_PROGRESS_FILE) {
         ::close(fd);
-        return {false, "The progress file " + path + " is larger than 64 KiB, so it is not a "
-                       "progress file; it was ignored."};
+        return Unreadable(path, "is larger than 64 KiB, so it is not a progress file; it was "
+                                "ignored.");
     }
     std::string text;
     char buffer[4096];
@@ -100,29 +129,64 @@ TFileResult RestoreProgress(TPuzzleRecord &record, const std::string &path)
                 continue;
             const int err = errno;
             ::close(fd);
-            return Failure(path, "Cannot read the progress file", err);
+            TFileResult failed = Failure(path, "Cannot read the progress file", err);
+            failed.Found = true;
+            return failed;
         }
         if (got == 0)
             break;
         text.append(buffer, static_cast<size_t>(got));
         if (static_cast<long long>(text.size()) > MAX_PROGRESS_FILE) {
             ::close(fd);
-            return {false, "The progress file " + path + " is larger than 64 KiB, so it is not a "
-                           "progress file; it was ignored."};
+            return Unreadable(path, "is larger than 64 KiB, so it is not a progress file; it "
+                                    "was ignored.");
         }
     }
     ::close(fd);
     DecodeProgress(record, text);
-    return {};
+    return {true, {}, true};
 }
 
 TFileResult SaveProgress(const TPuzzleRecord &record, const std::string &path)
 {
-    const std::string text = EncodeProgress(record);
-    std::string temp = path + ".XXXXXX";
+    return SaveProgressText(EncodeProgress(record), path);
+}
+
+namespace {
+// The file a save replaces: the link's target for a link restore follows.
+std::string SaveTarget(const std::string &path)
+{
+    struct stat link {};
+    if (::lstat(path.c_str(), &link) != 0 || !S_ISLNK(link.st_mode) || !IsOwnLinkedFile(path))
+        return path;
+    char *real = ::realpath(path.c_str(), nullptr);
+    if (!real)
+        return path;
+    std::string target = real;
+    std::free(real);
+    return target;
+}
+
+// Makes a rename inside `file`'s folder durable.
+void SyncFolderOf(const std::string &file)
+{
+    const size_t slash = file.find_last_of('/');
+    const std::string folder = slash == std::string::npos ? "." : file.substr(0, slash + 1);
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    ::fsync(fd);
+    ::close(fd);
+}
+} // namespace
+
+TFileResult SaveProgressText(const std::string &text, const std::string &path)
+{
+    const std::string target = SaveTarget(path);
+    std::string temp = target + SAVE_SUFFIX + "XXXXXX";
     std::vector<char> name(temp.begin(), temp.end());
     name.push_back('\0');
-    const int fd = ::mkstemp(name.data());
+    const int fd = ::mkostemp(name.data(), O_CLOEXEC);
     if (fd < 0)
         return Failure(path, "Cannot save the progress file", errno);
     temp = name.data();
@@ -147,10 +211,11 @@ TFileResult SaveProgress(const TPuzzleRecord &record, const std::string &path)
         ::unlink(temp.c_str());
         return Failure(path, "Cannot save the progress file", err);
     }
-    if (::rename(temp.c_str(), path.c_str()) != 0) {
+    if (::rename(temp.c_str(), target.c_str()) != 0) {
         const int err = errno;
         ::unlink(temp.c_str());
         return Failure(path, "Cannot save the progress file", err);
     }
+    SyncFolderOf(target);
     return {};
 }

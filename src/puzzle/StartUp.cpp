@@ -1,5 +1,7 @@
 #include "StartUp.h"
 
+#include "Cp1252.h"
+
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -59,14 +61,10 @@ std::string DerivePuzzleTitle(const std::string &programPath)
     return name;
 }
 
-TTempFolder PrivateFolderIn(const std::string &base)
+TTempFolder UsePrivateFolder(const std::string &folder, bool create)
 {
-    std::string folder = base;
-    if (folder.empty() || folder.back() != '/')
-        folder += '/';
     const uid_t uid = ::getuid();
-    folder += "runkelvo-" + std::to_string(uid);
-    if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST)
+    if (create && ::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST)
         return {{}, "Cannot create the progress folder " + folder + ": " + std::strerror(errno)};
     struct stat st {};
     if (::lstat(folder.c_str(), &st) != 0)
@@ -81,16 +79,51 @@ TTempFolder PrivateFolderIn(const std::string &base)
     if ((st.st_mode & 077) != 0)
         return {{}, "The progress folder " + folder
                         + " is open to other users; progress is not kept."};
+    if (::access(folder.c_str(), W_OK | X_OK) != 0)
+        return {{}, "Cannot write in the progress folder " + folder + ": " + std::strerror(errno)};
     return {folder + '/', {}};
 }
 
-TTempFolder FindTempFolder()
+TTempFolder PrivateFolderIn(const std::string &base, bool create)
+{
+    std::string folder = base;
+    if (folder.empty() || folder.back() != '/')
+        folder += '/';
+    folder += "runkelvo-" + std::to_string(::getuid());
+    return UsePrivateFolder(folder, create);
+}
+
+TTempFolder FindTempFolder(bool create)
 {
     const char *tmpdir = std::getenv("TMPDIR");
     struct stat st {};
     if (tmpdir && *tmpdir && ::stat(tmpdir, &st) == 0 && S_ISDIR(st.st_mode))
-        return PrivateFolderIn(tmpdir);
-    return PrivateFolderIn("/tmp");
+        return PrivateFolderIn(tmpdir, create);
+    return PrivateFolderIn("/tmp", create);
+}
+
+std::string FileNameText(const std::string &bytes)
+{
+    return IsWellFormedUtf8(bytes) ? bytes : Cp1252ToUtf8(bytes);
+}
+
+std::string OwnProgramFile(const char *argv0)
+{
+    std::string path(4096, '\0');
+    const ssize_t got = ::readlink("/proc/self/exe", path.data(), path.size());
+    if (got > 0 && static_cast<size_t>(got) < path.size()) {
+        path.resize(static_cast<size_t>(got));
+        return path;
+    }
+    std::string name = argv0 ? argv0 : "";
+    if (!name.empty() && name.front() != '/') {
+        char *cwd = ::getcwd(nullptr, 0);
+        if (cwd) {
+            name = std::string(cwd) + '/' + name;
+            std::free(cwd);
+        }
+    }
+    return name;
 }
 
 namespace {

@@ -13,6 +13,14 @@ constexpr long long PUZZLE_FILE_THRESHOLD = 561899;
 // The file name (after the last '/') less its last four characters, with a to z
 // upper-cased and every other byte unchanged: crossword.run gives CROSSWORD.
 std::string DerivePuzzleTitle(const std::string &programPath);
+// A file name's bytes as UTF-8 text to show: UTF-8 as it is, anything else
+// read as Windows-1252.
+std::string FileNameText(const std::string &bytes);
+
+// The running program's own file, as the bytes the kernel holds for its path
+// (/proc/self/exe), so that a name in any encoding opens; argv0 resolved
+// against the working folder when /proc is not there.
+std::string OwnProgramFile(const char *argv0);
 
 struct TTempFolder {
     std::string Path;  // ends in '/'; empty when refused
@@ -22,9 +30,12 @@ struct TTempFolder {
 // The user's private folder runkelvo-<uid>/ inside $TMPDIR (when it names a
 // directory) or /tmp, created with mode 0700. An existing one is refused when
 // it is a symbolic link, not a directory, owned by someone else, or open to
-// group or others.
-TTempFolder FindTempFolder();
-TTempFolder PrivateFolderIn(const std::string &base);
+// group or others. With create false a missing folder is refused, not made.
+TTempFolder FindTempFolder(bool create = true);
+TTempFolder PrivateFolderIn(const std::string &base, bool create = true);
+// `folder` (no trailing '/') as a private folder: made with mode 0700 when
+// missing and `create`, refused on the same grounds as above.
+TTempFolder UsePrivateFolder(const std::string &folder, bool create = true);
 
 enum class TLoadOutcome { Loaded, NoPuzzle, IoError, Damaged };
 

@@ -15,8 +15,6 @@
 #include <QFileInfo>
 #include <QIcon>
 #include <QKeyEvent>
-#include <QMessageBox>
-#include <QPushButton>
 #include <QScreen>
 #include <QStyle>
 #include <QStyleOptionToolBar>
@@ -53,18 +51,19 @@ TToolButton *MakeButton(TToolBar *bar, const char *name, int left, const QString
     button->SetHint(hint);
     return button;
 }
-
-QString ProgressPathOf(const TRunKelvoForm1 &form)
-{
-    return QString::fromStdString(form.TempFolder + form.PuzzleTitle + ".ANTXS");
-}
 } // namespace
 
 TRunKelvoForm1::TRunKelvoForm1(const QString &programPath, QWidget *parent)
+    : TRunKelvoForm1(QFile::encodeName(programPath).toStdString(), parent)
+{
+}
+
+TRunKelvoForm1::TRunKelvoForm1(const std::string &programFile, QWidget *parent)
     : QWidget(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                           | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint
                           | Qt::CustomizeWindowHint | Qt::MSWindowsFixedSizeDialogHint),
-      ProgramPath(programPath)
+      ProgramPath(QString::fromStdString(FileNameText(programFile))),
+      ProgramFile(programFile)
 {
     RunKelvoForm1 = this;
     BuildControls();
@@ -183,12 +182,13 @@ void TRunKelvoForm1::BuildControls()
 void TRunKelvoForm1::FormCreate()
 {
     SaveOnClose = true;
-    const TTempFolder folder = FindTempFolder();
+    const TProgressFolder folder = FindProgressFolder();
     TempFolder = folder.Path;
-    if (!folder.Error.empty())
-        std::fprintf(stderr, "RunKelvo: %s\n", folder.Error.c_str());
-    PuzzleTitle = DerivePuzzleTitle(ProgramPath.toStdString());
-    ApplicationTitle = QString::fromStdString(PuzzleTitle);
+    ProgressProblem = folder.Error;
+    if (!folder.Fallback.empty())
+        std::fprintf(stderr, "RunKelvo: %s\n", folder.Fallback.c_str());
+    PuzzleTitle = DerivePuzzleTitle(ProgramFile);
+    ApplicationTitle = QString::fromStdString(FileNameText(PuzzleTitle));
     setWindowTitle(ApplicationTitle);
     CloseBtn->SetHint(QStringLiteral("Close ") + ApplicationTitle);
 }
@@ -227,7 +227,8 @@ void TRunKelvoForm1::FormShow()
 
 bool TRunKelvoForm1::LoadPuzzle()
 {
-    const TLoadResult result = LoadPuzzleFile(ProgramPath.toStdString(), PuzzleRecord);
+    TLoadResult result = LoadPuzzleFile(ProgramFile, PuzzleRecord);
+    result.Message = FileNameText(result.Message);
     if (result.Outcome == TLoadOutcome::Loaded)
         return true;
     SaveOnClose = false;
@@ -247,7 +248,7 @@ bool TRunKelvoForm1::LoadPuzzle()
 
 void TRunKelvoForm1::BuildClueLists()
 {
-    setWindowTitle(QString::fromStdString(PuzzleTitle) + QLatin1Char(' ')
+    setWindowTitle(ApplicationTitle + QLatin1Char(' ')
                    + Cp1252ToQString(XwdProcs->AuthorLine()));
     ChoosePermittedKeys(PermittedKeys, PuzzleRecord.LanguageCode);
     SplitLines.clear();
@@ -258,14 +259,7 @@ void TRunKelvoForm1::BuildClueLists()
         AcrList->AddEntry(entry);
     for (const std::string &entry : entries.Down)
         DwnList->AddEntry(entry);
-    if (TempFolder.empty())
-        return;
-    const TFileResult restored = RestoreProgress(PuzzleRecord, ProgressPathOf(*this).toStdString());
-    if (!restored.Ok) {
-        const QString message = QString::fromStdString(restored.Message);
-        std::fprintf(stderr, "RunKelvo: %s\n", restored.Message.c_str());
-        QTimer::singleShot(0, this, [message] { ShowMessage(message); });
-    }
+    RestoreProgressFile();
 }
 
 void TRunKelvoForm1::closeEvent(QCloseEvent *event)
@@ -275,23 +269,9 @@ void TRunKelvoForm1::closeEvent(QCloseEvent *event)
 
 void TRunKelvoForm1::FormClose(QCloseEvent *event)
 {
-    if (SaveOnClose && !TempFolder.empty()) {
-        const QString path = ProgressPathOf(*this);
-        const TFileResult saved = SaveProgress(PuzzleRecord, path.toStdString());
-        if (!saved.Ok) {
-            QMessageBox box(QMessageBox::Warning, ApplicationTitle,
-                            QString::fromStdString(saved.Message)
-                                + QStringLiteral("\n\nYour letters are still in the window."),
-                            QMessageBox::NoButton, this);
-            QPushButton *keep = box.addButton(QStringLiteral("Keep Playing"), QMessageBox::RejectRole);
-            box.addButton(QStringLiteral("Close Without Saving"), QMessageBox::DestructiveRole);
-            box.setDefaultButton(keep);
-            box.exec();
-            if (box.clickedButton() == keep || box.clickedButton() == nullptr) {
-                event->ignore();
-                return;
-            }
-        }
+    if (SaveOnClose && !SaveBeforeClose()) {
+        event->ignore();
+        return;
     }
     Closing = true;
     if (XwdProcs)

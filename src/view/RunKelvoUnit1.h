@@ -2,7 +2,9 @@
 #pragma once
 
 #include "Controls.h"
+#include "ProgressKeeper.h"
 #include "logic/ClueWrap.h"
+#include "puzzle/ProgressStore.h"
 
 #include <QColor>
 #include <QLabel>
@@ -27,6 +29,8 @@ class TRunKelvoForm1 : public QWidget {
 public:
     // programPath is the program file the puzzle is read from.
     explicit TRunKelvoForm1(const QString &programPath, QWidget *parent = nullptr);
+    // The same, with the path as the bytes the system gave for it.
+    explicit TRunKelvoForm1(const std::string &programFile, QWidget *parent = nullptr);
     ~TRunKelvoForm1() override;
 
     // Controls
@@ -53,9 +57,16 @@ public:
     int32_t Direction = DIR_NONE;
     bool SaveOnClose = false;
     bool ShowingSolution = false;
+    // The folder of the progress folders (the state folder, or the private
+    // temporary folder when that cannot be used); empty when neither can.
     std::string TempFolder;
-    std::string PuzzleTitle;
+    std::string PuzzleTitle; // bytes of the file name
     QString ProgramPath;
+    std::string ProgramFile; // the program's path as bytes
+    // Why the letters cannot be kept, when they cannot.
+    std::string ProgressProblem;
+    TProgressKeeper Keeper;
+    TProgressLock ProgressLock;
     // Why the run ended before play began (no puzzle, damaged record): the
     // program's exit status and whether the window should show at all.
     bool PuzzleMissing = false;
@@ -68,7 +79,15 @@ public:
     void FormShow();
     bool LoadPuzzle();
     void BuildClueLists();
+    // Last step of BuildClueLists: claims the puzzle's progress file, reads it
+    // back and starts keeping it.
+    void RestoreProgressFile();
+    // EntryGrid changed.
+    void EntriesChanged();
     void FormClose(QCloseEvent *event);
+    // Saves before the window closes; false when the solver chose to keep
+    // playing after being told the letters could not be saved.
+    bool SaveBeforeClose();
 
     // Grid painting
     void ComputeCellSize();

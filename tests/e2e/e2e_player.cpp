@@ -420,6 +420,7 @@ QProcess *PlayerEndToEnd::Start(const QString &program)
     Players.push_back(player);
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("TMPDIR"), Dir->path());
+    env.insert(QStringLiteral("XDG_STATE_HOME"), Dir->filePath(QStringLiteral("state")));
     player->setProcessEnvironment(env);
     player->start(program, {});
     if (!player->waitForStarted(WaitMs))
@@ -487,9 +488,17 @@ void PlayerEndToEnd::DismissMessage(const QString &title)
              "the message box stayed after Return");
 }
 
+// The progress file of the one puzzle a test packs under `title`, in the
+// puzzle's own folder (named after its content) of the state folder.
 QString PlayerEndToEnd::ProgressPath(const QString &title) const
 {
-    return Dir->filePath(QStringLiteral("runkelvo-%1/%2.ANTXS").arg(::getuid()).arg(title));
+    const QString state = Dir->filePath(QStringLiteral("state/runkelvo"));
+    for (const QString &key : QDir(state).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        const QString path = QStringLiteral("%1/%2/%3.ANTXS").arg(state, key, title);
+        if (QFileInfo::exists(path))
+            return path;
+    }
+    return QStringLiteral("%1/<key>/%2.ANTXS").arg(state, title);
 }
 
 QByteArray PlayerEndToEnd::ReadProgress(const QString &title) const

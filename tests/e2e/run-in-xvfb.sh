@@ -3,7 +3,8 @@
 #
 # Runs PROGRAM against a private virtual X server. Xvfb picks a free display
 # itself (-displayfd), so several runs can go on side by side; the program gets
-# DISPLAY, a private TMPDIR and XDG_RUNTIME_DIR, and the server is stopped
+# DISPLAY, a private TMPDIR, XDG_RUNTIME_DIR and XDG_STATE_HOME (so that no
+# progress file lands in the real home folder), and the server is stopped
 # however the program ends. Exits with the program's status, or 77 (skipped)
 # when Xvfb or xdotool is not installed.
 set -u
@@ -59,9 +60,10 @@ until [ "$(wc -l <"$work/display")" -ge 1 ]; do
 done
 display=$(head -n 1 "$work/display")
 
-mkdir -m 700 "$work/tmp" "$work/runtime"
+mkdir -m 700 "$work/tmp" "$work/runtime" "$work/state"
 unset WAYLAND_DISPLAY
-DISPLAY=":$display" TMPDIR="$work/tmp" XDG_RUNTIME_DIR="$work/runtime" QT_QPA_PLATFORM=xcb \
+DISPLAY=":$display" TMPDIR="$work/tmp" XDG_RUNTIME_DIR="$work/runtime" \
+    XDG_STATE_HOME="$work/state" QT_QPA_PLATFORM=xcb \
     "$@" &
 child=$!
 wait "$child"

@@ -1,6 +1,7 @@
 // The progress file: encoding the player's letters, reading them back, and
 // the file itself in the private folder.
 #include "RecordFixture.h"
+#include "TestFiles.h"
 #include "TestPrinting.h"
 #include "puzzle/ProgressFile.h"
 
@@ -30,17 +31,6 @@ void FillEntries(TPuzzleRecord &record, uint8_t letter)
     std::memset(record.EntryGrid, letter, sizeof record.EntryGrid);
 }
 
-bool WriteFile(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
-
-QByteArray ReadFile(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
-}
 
 // A folder in which no file may be created or replaced, even by root: read
 // only, and immutable where the permission bits are not enough. Undone when

@@ -1,6 +1,7 @@
 #include "PlayerFixture.h"
 
 #include "puzzle/PermittedKeys.h"
+#include "puzzle/ProgressStore.h"
 #include "puzzle/StartUp.h"
 
 #include <QAbstractButton>
@@ -14,6 +15,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <cstring>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace Fixture {
@@ -89,6 +91,14 @@ QByteArray ProgressOf(const QStringList &rows)
     for (const QString &row : rows)
         bytes += row.toLatin1() + "\r\n";
     return bytes;
+}
+
+bool MakePrivateFolders(const QStringList &folders)
+{
+    for (const QString &folder : folders)
+        if (!QDir().mkpath(folder) || ::chmod(QFile::encodeName(folder).constData(), 0700) != 0)
+            return false;
+    return true;
 }
 
 std::unique_ptr<QTemporaryDir> NewTempDir()
@@ -201,6 +211,10 @@ TPlayer::TPlayer(const TPuzzleRecord &record, const QString &tmpDir, const QStri
     HadTmpDir = qEnvironmentVariableIsSet("TMPDIR");
     SavedTmpDir = qgetenv("TMPDIR");
     qputenv("TMPDIR", QFile::encodeName(TmpPath));
+    HadStateHome = qEnvironmentVariableIsSet("XDG_STATE_HOME");
+    SavedStateHome = qgetenv("XDG_STATE_HOME");
+    qputenv("XDG_STATE_HOME", QFile::encodeName(StateHome()));
+    PuzzleKeyText = QString::fromStdString(PuzzleKey(record));
     Procs = std::make_unique<TXwdProcs>();
     XwdProcs = Procs.get();
     Window = std::make_unique<TRunKelvoForm1>(Program);
@@ -216,21 +230,41 @@ TPlayer::~TPlayer()
         qputenv("TMPDIR", SavedTmpDir);
     else
         qunsetenv("TMPDIR");
+    if (HadStateHome)
+        qputenv("XDG_STATE_HOME", SavedStateHome);
+    else
+        qunsetenv("XDG_STATE_HOME");
+}
+
+QString TPlayer::StateHome() const
+{
+    return TmpPath + QStringLiteral("/state");
 }
 
 QString TPlayer::PrivateFolder() const
 {
+    return StateHome() + QStringLiteral("/runkelvo/");
+}
+
+QString TPlayer::TempProgressFolder() const
+{
     return TmpPath + QStringLiteral("/runkelvo-%1/").arg(::getuid());
+}
+
+QString TPlayer::ProgressFolder() const
+{
+    return PrivateFolder() + PuzzleKeyText + QLatin1Char('/');
 }
 
 QString TPlayer::ProgressPath() const
 {
-    return PrivateFolder() + QStringLiteral("CROSSWORD.ANTXS");
+    return ProgressFolder() + QStringLiteral("CROSSWORD.ANTXS");
 }
 
 bool TPlayer::WriteProgress(const QByteArray &bytes)
 {
-    QDir().mkpath(PrivateFolder());
+    if (!MakePrivateFolders({StateHome(), PrivateFolder(), ProgressFolder()}))
+        return false;
     QFile file(ProgressPath());
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }

@@ -49,6 +49,10 @@ std::vector<std::string> Grid5();
 // Progress-file bytes: each row followed by CR LF, Windows-1252.
 QByteArray ProgressOf(const QStringList &rows);
 
+// Makes each folder (and its parents) with mode 0700, as the player wants its
+// progress folders.
+bool MakePrivateFolders(const QStringList &folders);
+
 // A fresh temporary folder outside whatever TMPDIR a test has set.
 std::unique_ptr<QTemporaryDir> NewTempDir();
 
@@ -75,8 +79,9 @@ QStringList TakeUnexpectedBoxes();
 
 class TPlayer {
 public:
-    // tmpDir becomes TMPDIR (a fresh folder when empty); the program file
-    // carrying the record is written under programName into a folder of its own.
+    // tmpDir becomes TMPDIR (a fresh folder when empty) and tmpDir/state
+    // XDG_STATE_HOME; the program file carrying the record is written under
+    // programName into a folder of its own.
     explicit TPlayer(const TPuzzleRecord &record, const QString &tmpDir = {},
                      const QString &programName = QStringLiteral("crossword.run"));
     ~TPlayer();
@@ -92,8 +97,11 @@ public:
     TBoxAnswerer Boxes;
 
     QString TmpDir() const { return TmpPath; }
-    QString PrivateFolder() const; // ends in '/'
-    QString ProgressPath() const;  // of the title CROSSWORD unless renamed
+    QString StateHome() const;
+    QString PrivateFolder() const;      // state/runkelvo/, ends in '/'
+    QString TempProgressFolder() const; // the private temporary folder, ends in '/'
+    QString ProgressFolder() const;     // the puzzle's own, ends in '/'
+    QString ProgressPath() const;       // of the title CROSSWORD unless renamed
     QString ProgramPath() const { return Program; }
 
     // Geometry of the grid view.
@@ -132,6 +140,9 @@ private:
     QString Program;
     QByteArray SavedTmpDir;
     bool HadTmpDir = false;
+    QByteArray SavedStateHome;
+    bool HadStateHome = false;
+    QString PuzzleKeyText;
     std::unique_ptr<TXwdProcs> Procs;
     std::unique_ptr<TRunKelvoForm1> Window;
 };

@@ -31,7 +31,7 @@ private slots:
     void aNewWindowOfTheSameNameShowsTheLettersAgain();
     void shortOrMissingLinesLeaveSquaresEmpty_data();
     void shortOrMissingLinesLeaveSquaresEmpty();
-    void oversizedProgressFileIsIgnoredAndReplacedOnClose();
+    void oversizedProgressFileIsPassedOverAndANewOneWrittenOnClose();
     void failedSaveOffersToKeepPlayingOrCloseWithoutSaving_data();
     void failedSaveOffersToKeepPlayingOrCloseWithoutSaving();
     void programWithoutAPuzzleLeavesTheProgressFileAlone();
@@ -55,7 +55,6 @@ void ProgressTest::closingWritesTheLettersIntoThePrivateFolder()
     p.Type(QStringLiteral("klm"));
     p.Click(1, 5, Qt::RightButton);
     p.Type(QStringLiteral("p"));
-    QVERIFY(!QFile::exists(p.ProgressPath()));
 
     QTest::mouseClick(form.CloseBtn, Qt::LeftButton);
     QVERIFY(!form.isVisible());
@@ -64,9 +63,9 @@ void ProgressTest::closingWritesTheLettersIntoThePrivateFolder()
                                                    "  KLM\r\n"
                                                    "     \r\n"
                                                    "P    \r\n"));
-    // Nothing else is left behind in the folder.
-    QCOMPARE(QDir(p.PrivateFolder()).entryList(QDir::Files | QDir::Hidden | QDir::System),
-             QStringList{QStringLiteral("CROSSWORD.ANTXS")});
+    // Nothing else is left behind in the folder but the lock.
+    QCOMPARE(QDir(p.ProgressFolder()).entryList(QDir::Files | QDir::Hidden | QDir::System),
+             (QStringList{QStringLiteral("CROSSWORD.ANTXS"), QStringLiteral("CROSSWORD.ANTXS.lock")}));
 }
 
 void ProgressTest::aNewWindowOfTheSameNameShowsTheLettersAgain()
@@ -118,7 +117,7 @@ void ProgressTest::shortOrMissingLinesLeaveSquaresEmpty()
     QCOMPARE(p.Boxes.Seen, QStringList());
 }
 
-void ProgressTest::oversizedProgressFileIsIgnoredAndReplacedOnClose()
+void ProgressTest::oversizedProgressFileIsPassedOverAndANewOneWrittenOnClose()
 {
     TPlayer p(MakeRecord(Grid5()));
     QVERIFY(p.WriteProgress(QByteArray(70000, 'Z')));
@@ -189,47 +188,65 @@ void ProgressTest::progressFolderThatIsNotPrivateIsNotUsed_data()
     QTest::newRow("a plain file") << QStringLiteral("file");
 }
 
+// Both the state folder and the private temporary folder are refused: the
+// solver is told at start and asked at Close, and nothing is read or written.
 void ProgressTest::progressFolderThatIsNotPrivateIsNotUsed()
 {
     QFETCH(QString, kind);
     auto tmp = NewTempDir();
-    const QString folder = tmp->filePath(QStringLiteral("runkelvo-%1").arg(::getuid()));
     const QString elsewhere = tmp->filePath(QStringLiteral("elsewhere"));
     QVERIFY(QDir().mkdir(elsewhere));
-    if (kind == QLatin1String("open")) {
-        QVERIFY(QDir().mkdir(folder));
-        QVERIFY(::chmod(QFile::encodeName(folder).constData(), 0755) == 0);
-    } else if (kind == QLatin1String("link")) {
-        QVERIFY(QFile::link(elsewhere, folder));
-    } else {
-        QFile file(folder);
+    QVERIFY(QDir().mkdir(tmp->filePath(QStringLiteral("state"))));
+    QStringList planted;
+    const QStringList folders{tmp->filePath(QStringLiteral("runkelvo-%1").arg(::getuid())),
+                              tmp->filePath(QStringLiteral("state/runkelvo"))};
+    for (const QString &folder : folders) {
+        if (kind == QLatin1String("open")) {
+            QVERIFY(QDir().mkdir(folder));
+            QVERIFY(::chmod(QFile::encodeName(folder).constData(), 0755) == 0);
+        } else if (kind == QLatin1String("link")) {
+            QVERIFY(QFile::link(elsewhere, folder));
+        } else {
+            QFile file(folder);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+        }
+        // A progress file the window must not read.
+        const QString where = kind == QLatin1String("file") ? elsewhere : folder;
+        planted << where + QStringLiteral("/CROSSWORD.ANTXS");
+        QFile file(planted.last());
         QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("AB   \r\n");
     }
-    // A progress file the window must not read.
-    QFile planted(kind == QLatin1String("file") ? elsewhere + QStringLiteral("/CROSSWORD.ANTXS")
-                                                 : folder + QStringLiteral("/CROSSWORD.ANTXS"));
-    QVERIFY(planted.open(QIODevice::WriteOnly));
-    planted.write("AB   \r\n");
-    planted.close();
-    const QByteArray plantedBytes = ReadAll(planted.fileName());
 
     TPlayer p(MakeRecord(Grid5()), tmp->path());
+    p.Boxes.Expect();
     QVERIFY(p.Start());
     TRunKelvoForm1 &form = p.Form();
+    QTRY_COMPARE(p.Boxes.Seen.size(), 1);
+    QVERIFY2(p.Boxes.Seen.first().contains(QLatin1String("cannot be kept")), qPrintable(p.Boxes.Seen.first()));
     QCOMPARE(form.TempFolder, std::string());
     QCOMPARE(p.Entries(1), QStringLiteral("..#.."));
     p.Click(3, 3);
     p.Type(QStringLiteral("k"));
+    p.Boxes.Expect(QStringLiteral("Keep Playing"));
+    QVERIFY(!form.close());
+    p.Boxes.Expect(QStringLiteral("Close Without Saving"));
     QVERIFY(form.close());
-    QCOMPARE(p.Boxes.Seen, QStringList());
-    QCOMPARE(ReadAll(planted.fileName()), plantedBytes);
-    // Nothing was written beside it either.
+    QCOMPARE(p.Boxes.Seen.size(), 3);
+    for (const QString &file : planted)
+        QCOMPARE(ReadAll(file), QByteArray("AB   \r\n"));
+    // Nothing was written beside them either.
     QStringList written;
     QDirIterator it(tmp->path(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
     while (it.hasNext())
         written << QFileInfo(it.next()).fileName();
-    written.removeOne(QStringLiteral("runkelvo-%1").arg(::getuid())); // the plain file
-    QCOMPARE(written, QStringList{QStringLiteral("CROSSWORD.ANTXS")});
+    written.removeAll(QStringLiteral("runkelvo-%1").arg(::getuid())); // the plain files
+    written.removeAll(QStringLiteral("runkelvo"));
+    QStringList files;
+    for (const QString &file : planted)
+        files << QFileInfo(file).canonicalFilePath();
+    files.removeDuplicates();
+    QCOMPARE(written.size(), files.size());
 }
 
 QTEST_MAIN(ProgressTest)

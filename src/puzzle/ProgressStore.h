@@ -1,0 +1,65 @@
+// Where the progress file of a puzzle lives, and the care around it: the
+// folder, the puzzle's own subfolder, the lock that keeps a second copy out,
+// damaged files kept aside and leftovers of interrupted saves.
+//
+//   $XDG_STATE_HOME/runkelvo/<key>/TITLE.ANTXS       (~/.local/state when unset)
+//   $XDG_STATE_HOME/runkelvo/<key>/TITLE.ANTXS.lock  (held while a window is open)
+#pragma once
+
+#include "PuzzleRecord.h"
+#include "StartUp.h"
+
+#include <string>
+
+// The folder every progress folder lives in: $XDG_STATE_HOME/runkelvo/ (an
+// absolute XDG_STATE_HOME only; ~/.local/state otherwise), made with mode 0700
+// and refused on the same grounds as the private temporary folder. When it
+// cannot be used, the private temporary folder is taken instead; when neither
+// can, Path is empty and Error says why, both reasons in one text.
+struct TProgressFolder {
+    std::string Path;     // ends in '/'; empty when no folder can be used
+    std::string Error;    // why nothing can be used
+    std::string Fallback; // why the state folder was passed over, when it was
+};
+TProgressFolder FindProgressFolder();
+// The state folder alone (runkelvo/ inside it, not created).
+std::string StateFolderName();
+
+// Sixteen hex digits of the 64-bit FNV-1a hash of the grid size byte and the
+// solution bytes of the N x N grid in reading order: the same for the same
+// puzzle under any file name, different for two different puzzles.
+std::string PuzzleKey(const TPuzzleRecord &record);
+
+// `folder`<key>/, made private like its parent.
+TTempFolder KeyedFolder(const std::string &folder, const std::string &key);
+
+// The progress file's name in its folder: TITLE.ANTXS.
+std::string ProgressFileName(const std::string &title);
+
+// Removes the temporary files of saves of `fileName` cut short in `folder`:
+// only regular files named fileName + SAVE_SUFFIX + six letters or digits.
+// Returns how many were removed.
+int RemoveLeftovers(const std::string &folder, const std::string &fileName);
+
+// Renames a progress file that cannot be read out of the way, beside itself:
+// PATH.unreadable, or PATH.unreadable-2 and so on when that is taken. Returns
+// the new path, or empty with `error` set.
+std::string SetAside(const std::string &path, std::string &error);
+
+// An exclusive lock on PATH.lock (flock, so it ends with the process however
+// that ends). Lock() is false with Busy set when another process holds it.
+class TProgressLock {
+public:
+    TProgressLock() = default;
+    ~TProgressLock();
+    TProgressLock(const TProgressLock &) = delete;
+    TProgressLock &operator=(const TProgressLock &) = delete;
+
+    bool Lock(const std::string &progressPath);
+    void Unlock();
+    bool Busy = false;
+    std::string Error;
+
+private:
+    int Fd = -1;
+};

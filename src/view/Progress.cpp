@@ -1,0 +1,127 @@
+// The main window's side of the progress file: claiming it at start-up,
+// reading it back, keeping it saved during play, and the last save on Close.
+#include "RunKelvoUnit1.h"
+
+#include "MessageBox.h"
+#include "puzzle/ProgressFile.h"
+#include "puzzle/ProgressStore.h"
+#include "puzzle/PuzzleRecord.h"
+#include "puzzle/StartUp.h"
+
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
+#include <cstdio>
+#include <unistd.h>
+
+namespace {
+QString Text(const std::string &bytes)
+{
+    return QString::fromStdString(FileNameText(bytes));
+}
+
+// The letters the grid holds, if any.
+bool HasLetters()
+{
+    for (int row = 1; row <= PuzzleRecord.GridSize; ++row)
+        for (int col = 1; col <= PuzzleRecord.GridSize; ++col)
+            if (PuzzleRecord.Entry(col, row) != 0)
+                return true;
+    return false;
+}
+} // namespace
+
+void TRunKelvoForm1::RestoreProgressFile()
+{
+    auto tell = [this](const QString &message) {
+        std::fprintf(stderr, "RunKelvo: %s\n", message.toLocal8Bit().constData());
+        QTimer::singleShot(0, this, [message] { ShowMessage(message); });
+    };
+    auto cannotKeep = [this, &tell](const std::string &why) {
+        ProgressProblem = why;
+        tell(QStringLiteral("Your letters cannot be kept for the next start: %1\n\n"
+                            "You can play, but the letters go when the window closes.")
+                 .arg(Text(why)));
+    };
+    if (TempFolder.empty()) {
+        cannotKeep(ProgressProblem);
+        return;
+    }
+    const std::string key = PuzzleKey(PuzzleRecord);
+    const TTempFolder keyed = KeyedFolder(TempFolder, key);
+    if (!keyed.Error.empty()) {
+        cannotKeep(keyed.Error);
+        return;
+    }
+    const std::string name = ProgressFileName(PuzzleTitle);
+    const std::string path = keyed.Path + name;
+    if (!ProgressLock.Lock(path)) {
+        if (ProgressLock.Busy) {
+            // The other window keeps the letters; this one would overwrite them.
+            SaveOnClose = false;
+            PuzzleMissing = true;
+            LoadMessage = ApplicationTitle
+                + QStringLiteral(" is already open in another window. Carry on there; this "
+                                 "copy ends so that it cannot overwrite the letters.");
+            return;
+        }
+        std::fprintf(stderr, "RunKelvo: %s\n", ProgressLock.Error.c_str());
+    }
+    RemoveLeftovers(keyed.Path, name);
+
+    const TFileResult restored = RestoreProgress(PuzzleRecord, path);
+    if (!restored.Found) {
+        // Letters left in the private temporary folder (by an older player,
+        // or while the state folder could not be used), taken over once.
+        const TTempFolder old = FindTempFolder(false);
+        for (const std::string &oldPath : {old.Path + key + "/" + name, old.Path + name}) {
+            if (!old.Error.empty() || oldPath == path)
+                continue;
+            const TFileResult carried = RestoreProgress(PuzzleRecord, oldPath);
+            if (!carried.Found || !carried.Ok)
+                continue;
+            if (SaveProgress(PuzzleRecord, path).Ok)
+                ::unlink(oldPath.c_str());
+            break;
+        }
+    } else if (!restored.Ok) {
+        std::string error;
+        const std::string aside = SetAside(path, error);
+        if (aside.empty()) {
+            cannotKeep(restored.Message + "\n" + error);
+            return;
+        }
+        tell(QStringLiteral("%1\n\nIt was kept as %2, and play starts with the letters of the "
+                            "puzzle itself.")
+                 .arg(Text(restored.Message), Text(aside)));
+    }
+    Keeper.Keep(path);
+}
+
+void TRunKelvoForm1::EntriesChanged()
+{
+    Keeper.Changed();
+}
+
+bool TRunKelvoForm1::SaveBeforeClose()
+{
+    QString problem;
+    if (Keeper.Keeping()) {
+        const TFileResult saved = Keeper.SaveNow();
+        if (saved.Ok)
+            return true;
+        problem = Text(saved.Message);
+    } else {
+        if (!HasLetters())
+            return true;
+        problem = QStringLiteral("Your letters cannot be kept: %1").arg(Text(ProgressProblem));
+    }
+    QMessageBox box(QMessageBox::Warning, ApplicationTitle,
+                    problem + QStringLiteral("\n\nYour letters are still in the window."),
+                    QMessageBox::NoButton, this);
+    QPushButton *keep = box.addButton(QStringLiteral("Keep Playing"), QMessageBox::RejectRole);
+    box.addButton(QStringLiteral("Close Without Saving"), QMessageBox::DestructiveRole);
+    box.setDefaultButton(keep);
+    box.exec();
+    return box.clickedButton() != keep && box.clickedButton() != nullptr;
+}
