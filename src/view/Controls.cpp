@@ -340,18 +340,31 @@ void TClueListBox::mouseMoveEvent(QMouseEvent *event)
 void TClueListBox::keyPressEvent(QKeyEvent *event)
 {
     const TFromCode input(HandlingInput);
-    // With no entry selected, Up or Down selects the entry at the caret, or
-    // the first one, rather than the entry after it.
-    const bool upOrDown = event->key() == Qt::Key_Up || event->key() == Qt::Key_Down;
-    if (upOrDown && ItemIndex() < 0 && count() > 0
-        && !(event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier))) {
-        const QModelIndex caret = currentIndex().isValid() ? currentIndex() : model()->index(0, 0);
-        selectionModel()->setCurrentIndex(caret, QItemSelectionModel::ClearAndSelect);
-        scrollTo(caret);
-        event->accept();
+    // With no entry selected, a list box moves from the caret entry, or
+    // from the first entry when there is none: Up or Down selects that entry
+    // itself, Home, End, Page Up and Page Down the entry they reach from it.
+    CursorAction action = MoveDown;
+    switch (event->key()) {
+    case Qt::Key_Up: action = MoveUp; break;
+    case Qt::Key_Down: action = MoveDown; break;
+    case Qt::Key_Home: action = MoveHome; break;
+    case Qt::Key_End: action = MoveEnd; break;
+    case Qt::Key_PageUp: action = MovePageUp; break;
+    case Qt::Key_PageDown: action = MovePageDown; break;
+    default: QListWidget::keyPressEvent(event); return;
+    }
+    if (ItemIndex() >= 0 || count() == 0 || (event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier))) {
+        QListWidget::keyPressEvent(event);
         return;
     }
-    QListWidget::keyPressEvent(event);
+    if (!currentIndex().isValid())
+        selectionModel()->setCurrentIndex(model()->index(0, 0), QItemSelectionModel::NoUpdate);
+    const QModelIndex target = action == MoveUp || action == MoveDown ? currentIndex()
+                                                                      : moveCursor(action, event->modifiers());
+    selectionModel()->setCurrentIndex(target.isValid() ? target : currentIndex(),
+                                      QItemSelectionModel::ClearAndSelect);
+    scrollTo(currentIndex());
+    event->accept();
 }
 
 void TClueListBox::paintEvent(QPaintEvent *event)

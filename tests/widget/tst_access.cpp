@@ -169,6 +169,8 @@ private slots:
     void focusedToolBarShowsAndPressesItsCurrentButton();
     void tabIntoAListThenDownSelectsItsFirstEntry_data();
     void tabIntoAListThenDownSelectsItsFirstEntry();
+    void listKeysWithNothingSelectedStartFromTheCaret_data();
+    void listKeysWithNothingSelectedStartFromTheCaret();
     // Screen readers
     void gridIsATableOfNamedSquares();
     void typingAndSelectingAreAnnounced();
@@ -414,6 +416,39 @@ void AccessTest::tabIntoAListThenDownSelectsItsFirstEntry()
     QCOMPARE(list->ItemIndex(), 0);
     p.Key(Qt::Key_Escape); // ignored: a key-down while a word is selected
     QCOMPARE(list->ItemIndex(), 0);
+}
+
+void AccessTest::listKeysWithNothingSelectedStartFromTheCaret_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("caret"); // the caret entry before the key, -1 none
+    QTest::addColumn<int>("selected");
+    QTest::newRow("Down, no caret") << int(Qt::Key_Down) << -1 << 0;
+    QTest::newRow("Up, no caret") << int(Qt::Key_Up) << -1 << 0;
+    QTest::newRow("Home, no caret") << int(Qt::Key_Home) << -1 << 0;
+    QTest::newRow("End, no caret") << int(Qt::Key_End) << -1 << 4;
+    QTest::newRow("Page Down, no caret") << int(Qt::Key_PageDown) << -1 << 4;
+    QTest::newRow("Down, caret on the third") << int(Qt::Key_Down) << 2 << 2;
+    QTest::newRow("Home, caret on the third") << int(Qt::Key_Home) << 2 << 0;
+}
+
+void AccessTest::listKeysWithNothingSelectedStartFromTheCaret()
+{
+    QFETCH(int, key);
+    QFETCH(int, caret);
+    QFETCH(int, selected);
+    TPlayer p(MakeRecord(Grid5()));
+    QVERIFY(p.Start());
+    TClueListBox *list = p.Form().AcrList;
+    p.Key(Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(list));
+    if (caret >= 0)
+        list->selectionModel()->setCurrentIndex(list->model()->index(caret, 0), QItemSelectionModel::NoUpdate);
+    else
+        list->ClearCaret();
+    p.Key(Qt::Key(key));
+    QCOMPARE(list->ItemIndex(), selected);
+    QCOMPARE(p.Form().Direction, DIR_ACROSS);
 }
 
 void AccessTest::gridIsATableOfNamedSquares()
