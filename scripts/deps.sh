@@ -3,7 +3,7 @@
 
 BUILD_PACKAGES=(g++ make cmake qt6-base-dev libgl-dev fonts-liberation fonts-dejavu-core)
 TEST_PACKAGES=(xvfb xauth xdotool libx11-dev libxcb1-dev
-               dbus-bin dbus-x11 at-spi2-core python3 python3-gi gir1.2-atspi-2.0 python3-pyatspi adwaita-qt6)
+               dbus-bin dbus-x11 at-spi2-core python3 python3-gi gir1.2-atspi-2.0 python3-pyatspi adwaita-qt6 x11-apps)
 
 ensure_packages() {
     local missing=()

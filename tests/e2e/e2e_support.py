@@ -105,10 +105,10 @@ class Player:
 
 
 def main(test, argv):
-    """Runs test(pack, player, puzzle) and turns its outcome into an exit
-    status and a closing line."""
+    """Runs test with the script's arguments (pack, player, puzzle, ...) and
+    turns its outcome into an exit status and a closing line."""
     try:
-        test(*argv[1:4])
+        test(*argv[1:])
     except Failure as failure:
         print("FAIL: %s" % failure, flush=True)
         print("0 passed, 1 failed")
