@@ -22,6 +22,15 @@ THelpForm::THelpForm(TRunKelvoForm1 *owner)
     QPixmap picture(dense ? QStringLiteral(":/assets/help@2x.png") : QStringLiteral(":/assets/help.png"));
     picture.setDevicePixelRatio(dense ? 2.0 : 1.0);
     Image1->setPixmap(picture);
+    // What the picture says, for a screen reader.
+    Image1->setAccessibleName(QStringLiteral("Tavrindle Player Help"));
+    Image1->setAccessibleDescription(QStringLiteral(
+        "Mouse: a left click on the diagram highlights the across entry, a right click the down entry; "
+        "a click on a clue highlights its entry too. Keyboard: type to fill the highlighted squares; "
+        "Backspace steps back without erasing, Delete erases a letter, Space clears a square, Enter "
+        "skips a square, the plus key enters the correct letter, the arrow keys move square by square. "
+        "Tool bar: Help (F1), Check Answers (Ctrl+Return), Fill Letter (Ctrl+L), Fill Word (Ctrl+W), "
+        "Show Solution while held (Ctrl+S), Close to save and quit (Ctrl+Q)."));
     if (owner)
         move(owner->geometry().center() - rect().center());
 }

@@ -197,11 +197,15 @@ void AccessTest::f1TogglesHelpFromEitherWindow()
     QCOMPARE(form.HelpBtn->toolTip(), QStringLiteral("Open Help"));
     QTRY_VERIFY(help.isNull());
 
-    // In the help window itself, F1 and Escape close it.
+    // In the help window itself, F1 and Escape close it. A screen reader
+    // reads what the picture says.
     for (Qt::Key key : {Qt::Key_F1, Qt::Key_Escape}) {
         p.Key(Qt::Key_F1);
         help = form.HelpWindow();
         QVERIFY(help);
+        QAccessibleInterface *picture = Of(help->Image1);
+        QCOMPARE(picture->text(QAccessible::Name), QStringLiteral("Tavrindle Player Help"));
+        QVERIFY(picture->text(QAccessible::Description).contains(QLatin1String("Fill Word (Ctrl+W)")));
         QTest::keyClick(help, key);
         QVERIFY(!form.HelpWindow());
         QCOMPARE(form.HelpBtn->toolTip(), QStringLiteral("Open Help"));
