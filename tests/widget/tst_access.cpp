@@ -130,7 +130,7 @@ QPalette DarkPalette()
 
 void SaveShot(const QImage &image, const QString &name)
 {
-    const QString dir = QDir::currentPath() + QStringLiteral("/screenshots");
+    const QString dir = QCoreApplication::applicationDirPath() + QStringLiteral("/screenshots");
     QDir().mkpath(dir);
     image.save(dir + QLatin1Char('/') + name + QStringLiteral(".png"));
 }
