@@ -4,7 +4,8 @@
 BUILD_PACKAGES=(g++ make cmake qt6-base-dev libgl-dev fonts-liberation fonts-dejavu-core)
 TEST_PACKAGES=(xvfb xauth xdotool libx11-dev libxcb1-dev
                dpkg-dev binutils desktop-file-utils shared-mime-info xdg-utils libfile-mimeinfo-perl
-               appstream lintian file man-db)
+               appstream lintian file man-db
+               dbus-bin dbus-x11 at-spi2-core python3 python3-gi gir1.2-atspi-2.0 python3-pyatspi adwaita-qt6 x11-apps)
 
 ensure_packages() {
     local missing=()

@@ -172,7 +172,9 @@ void drawButton(const QString &name, const QPainterPath &symbol, int scale)
 
 // ------------------------------------------------------------------- help --
 
-void drawHelp()
+// scale 1 is the 333 x 314 picture; 2 draws the same card anew at twice the
+// resolution for high-density screens.
+void drawHelp(int scale)
 {
     struct Section {
         const char *heading;
@@ -226,11 +228,12 @@ void drawHelp()
         std::fprintf(stderr, "help text too wide: %.1f px\n", widest);
     const int left = int((W - widest) / 2), textLeft = left + bulletIndent;
 
-    QImage img(W, H, QImage::Format_RGB32);
+    QImage img(W * scale, H * scale, QImage::Format_RGB32);
     img.fill(Qt::white);
     QPainter p(&img);
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::TextAntialiasing);
+    p.scale(scale, scale);
 
     int y = top;
     for (const Section &s : sections) {
@@ -264,7 +267,7 @@ void drawHelp()
         palette << qRgb(int(255 - t * 47), int(255 - t * 255), int(255 - t * 255));
     save(img.convertToFormat(QImage::Format_Indexed8, palette,
                              Qt::ThresholdDither | Qt::AvoidDither),
-         QStringLiteral("help.png"));
+         scale == 1 ? QStringLiteral("help.png") : QStringLiteral("help@%1x.png").arg(scale));
 }
 
 // ------------------------------------------------------------------- icon --
@@ -453,7 +456,8 @@ int main(int argc, char **argv)
         drawButton(QString::fromLatin1(b.name), b.symbol(), 1);
         drawButton(QString::fromLatin1(b.name), b.symbol(), 2);
     }
-    drawHelp();
+    drawHelp(1);
+    drawHelp(2);
     drawIcon(256, QStringLiteral("icon.png"));
     drawIcon(48, QStringLiteral("icon-48.png"));
     return 0;

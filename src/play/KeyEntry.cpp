@@ -124,6 +124,7 @@ void TRunKelvoForm1::EnterChar(uint8_t ch)
         else
             EndSelection();
     }
+    AnnounceCell(work.Col, work.Row);
 }
 
 void TRunKelvoForm1::LetterBtnClick()

@@ -63,6 +63,7 @@ void TRunKelvoForm1::SelectCell(int x, int y, Qt::MouseButton button)
     const TClueRef &ref = PuzzleRecord.Ref(col, row);
     if ((Direction == DIR_ACROSS ? ref.Across : ref.Down) == 0) {
         ClearBothLists();
+        AnnounceCell();
         return;
     }
     const TStartCounts counts = CountStartsUpTo(PuzzleRecord, col, row);
@@ -78,6 +79,7 @@ void TRunKelvoForm1::SelectCell(int x, int y, Qt::MouseButton button)
         ClueBarText = DwnList->Entry(DwnList->ItemIndex());
     }
     RepaintClueBar();
+    AnnounceCell();
 }
 
 void TRunKelvoForm1::AcrListClick()
@@ -116,4 +118,5 @@ void TRunKelvoForm1::SelectListWord(TClueListBox *list, TClueListBox *other, int
     }
     ClueBarText = list->Entry(list->ItemIndex());
     RepaintClueBar();
+    AnnounceCell();
 }

@@ -1,10 +1,12 @@
 #include "Controls.h"
 
+#include <QAccessible>
 #include <QEvent>
 #include <QFontMetrics>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyle>
+#include <algorithm>
 
 void TPaintBox::paintEvent(QPaintEvent *)
 {
@@ -92,11 +94,104 @@ void TToolButton::mouseReleaseEvent(QMouseEvent *event)
         OnMouseUp();
 }
 
+void TToolButton::SetHint(const QString &hint)
+{
+    setToolTip(hint);
+    setAccessibleName(hint);
+}
+
+void TToolButton::paintEvent(QPaintEvent *event)
+{
+    QToolButton::paintEvent(event);
+    const auto *bar = dynamic_cast<const TToolBar *>(parentWidget());
+    if (bar && bar->hasFocus() && bar->CurrentButton() == this) {
+        QPainter painter(this);
+        DrawFocusRect(painter, rect().adjusted(1, 1, -1, -1), palette().color(QPalette::WindowText));
+    }
+}
+
+void DrawFocusRect(QPainter &painter, const QRect &rect, const QColor &colour)
+{
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.setBrush(Qt::NoBrush);
+    painter.setPen(QPen(colour, 1, Qt::DotLine));
+    painter.drawRect(rect.adjusted(0, 0, -1, -1));
+    painter.restore();
+}
+
 void TToolBar::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     if (OnCustomDraw)
         OnCustomDraw(this, painter);
+}
+
+TToolButton *TToolBar::CurrentButton() const
+{
+    return Buttons.empty() ? nullptr : Buttons[static_cast<size_t>(Current)];
+}
+
+void TToolBar::SetCurrent(int index)
+{
+    if (Buttons.empty())
+        return;
+    Current = std::clamp(index, 0, static_cast<int>(Buttons.size()) - 1);
+    for (TToolButton *button : Buttons)
+        button->update();
+    if (hasFocus()) {
+        QAccessibleEvent focus(CurrentButton(), QAccessible::Focus);
+        QAccessible::updateAccessibility(&focus);
+    }
+}
+
+void TToolBar::PressCurrent(bool down)
+{
+    TToolButton *button = CurrentButton();
+    if (!button)
+        return;
+    if (button->OnMouseDown || button->OnMouseUp) {
+        button->setDown(down);
+        const auto &handler = down ? button->OnMouseDown : button->OnMouseUp;
+        if (handler)
+            handler();
+    } else if (down) {
+        button->click();
+    }
+}
+
+void TToolBar::keyPressEvent(QKeyEvent *event)
+{
+    switch (event->key()) {
+    case Qt::Key_Left: SetCurrent(Current - 1); break;
+    case Qt::Key_Right: SetCurrent(Current + 1); break;
+    case Qt::Key_Home: SetCurrent(0); break;
+    case Qt::Key_End: SetCurrent(static_cast<int>(Buttons.size()) - 1); break;
+    default: QWidget::keyPressEvent(event); return;
+    }
+    event->accept();
+}
+
+void TToolBar::focusInEvent(QFocusEvent *event)
+{
+    QWidget::focusInEvent(event);
+    SetCurrent(Current);
+}
+
+void TToolBar::focusOutEvent(QFocusEvent *event)
+{
+    QWidget::focusOutEvent(event);
+    for (TToolButton *button : Buttons)
+        button->update();
+}
+
+void TDivider::paintEvent(QPaintEvent *)
+{
+    // A shadow line with a light line beside it, down the middle.
+    QPainter painter(this);
+    const int x = width() / 2 - 1;
+    painter.fillRect(QRect(x, 0, 1, height()), palette().color(QPalette::Dark));
+    painter.fillRect(QRect(x + 1, 0, 1, height()), palette().color(QPalette::Light));
 }
 
 int TListCanvas::TextWidth(const std::string &s) const
@@ -143,13 +238,8 @@ public:
         if (List->OnDrawItem)
             List->OnDrawItem(List, index.row(), option.rect, canvas);
         painter->restore();
-        if ((option.state & QStyle::State_HasFocus) && List->hasFocus()) {
-            QStyleOptionFocusRect focus;
-            focus.initFrom(List);
-            focus.rect = option.rect;
-            focus.backgroundColor = canvas.Brush;
-            List->style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, painter, List);
-        }
+        if ((option.state & QStyle::State_HasFocus) && List->hasFocus())
+            DrawFocusRect(*painter, option.rect, canvas.TextColor);
     }
 
 private:
@@ -163,7 +253,8 @@ TClueListBox::TClueListBox(QWidget *parent, int itemHeight) : QListWidget(parent
     setSelectionMode(QAbstractItemView::SingleSelection);
     setFrameShape(QFrame::NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    // Whole entries: the top entry always shows from its first line.
+    setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
     setUniformItemSizes(false);
     setTextElideMode(Qt::ElideNone);
     QObject::connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
@@ -249,5 +340,39 @@ void TClueListBox::mouseMoveEvent(QMouseEvent *event)
 void TClueListBox::keyPressEvent(QKeyEvent *event)
 {
     const TFromCode input(HandlingInput);
-    QListWidget::keyPressEvent(event);
+    // With no entry selected, a list box moves from the caret entry, or
+    // from the first entry when there is none: Up or Down selects that entry
+    // itself, Home, End, Page Up and Page Down the entry they reach from it.
+    CursorAction action = MoveDown;
+    switch (event->key()) {
+    case Qt::Key_Up: action = MoveUp; break;
+    case Qt::Key_Down: action = MoveDown; break;
+    case Qt::Key_Home: action = MoveHome; break;
+    case Qt::Key_End: action = MoveEnd; break;
+    case Qt::Key_PageUp: action = MovePageUp; break;
+    case Qt::Key_PageDown: action = MovePageDown; break;
+    default: QListWidget::keyPressEvent(event); return;
+    }
+    if (ItemIndex() >= 0 || count() == 0 || (event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier))) {
+        QListWidget::keyPressEvent(event);
+        return;
+    }
+    if (!currentIndex().isValid())
+        selectionModel()->setCurrentIndex(model()->index(0, 0), QItemSelectionModel::NoUpdate);
+    const QModelIndex target = action == MoveUp || action == MoveDown ? currentIndex()
+                                                                      : moveCursor(action, event->modifiers());
+    selectionModel()->setCurrentIndex(target.isValid() ? target : currentIndex(),
+                                      QItemSelectionModel::ClearAndSelect);
+    scrollTo(currentIndex());
+    event->accept();
+}
+
+void TClueListBox::paintEvent(QPaintEvent *event)
+{
+    QListWidget::paintEvent(event);
+    // With the focus but no caret entry, the whole list shows the focus.
+    if (hasFocus() && !currentIndex().isValid()) {
+        QPainter painter(viewport());
+        DrawFocusRect(painter, viewport()->rect(), palette().color(QPalette::WindowText));
+    }
 }

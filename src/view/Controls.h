@@ -9,6 +9,7 @@
 #include <QToolButton>
 #include <QWidget>
 #include <functional>
+#include <vector>
 
 // A widget whose whole look comes from its OnPaint handler.
 class TPaintBox : public QWidget {
@@ -49,11 +50,15 @@ private:
     bool Painted = false;
 };
 
-// A tool button that reports presses and releases of any mouse button.
+// A dotted rectangle that marks the control with the keyboard focus.
+void DrawFocusRect(QPainter &painter, const QRect &rect, const QColor &colour);
+
+// A tool button that reports presses and releases of any mouse button. Its
+// hint is both its tooltip and the name a screen reader gives it.
 class TToolButton : public QToolButton {
 public:
     using QToolButton::QToolButton;
-    void SetHint(const QString &hint) { setToolTip(hint); }
+    void SetHint(const QString &hint);
     QString Hint() const { return toolTip(); }
 
     std::function<void()> OnMouseDown;
@@ -62,13 +67,39 @@ public:
 protected:
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
 };
 
+// The tool bar takes the keyboard focus for its buttons: Left and Right move
+// the current button, which shows a focus rectangle while the bar has focus.
 class TToolBar : public QWidget {
 public:
     using QWidget::QWidget;
     // Called before the buttons are drawn, at every painting of the bar.
     std::function<void(TToolBar *, QPainter &)> OnCustomDraw;
+
+    void AddButton(TToolButton *button) { Buttons.push_back(button); }
+    TToolButton *CurrentButton() const;
+    void SetCurrent(int index);
+    // A key press (down true) or release on the current button, as a click:
+    // buttons that act on mouse down and up get both, the others click once.
+    void PressCurrent(bool down);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
+
+private:
+    std::vector<TToolButton *> Buttons;
+    int Current = 0;
+};
+
+// The etched vertical line between groups of tool buttons.
+class TDivider : public QWidget {
+public:
+    using QWidget::QWidget;
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -114,6 +145,7 @@ protected:
     void mousePressEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
 
 private:
     // Sets a flag for the lifetime of a scope: a selection change runs

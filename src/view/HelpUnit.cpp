@@ -3,6 +3,7 @@
 #include "RunKelvoUnit1.h"
 
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QPixmap>
 
 THelpForm::THelpForm(TRunKelvoForm1 *owner)
@@ -15,7 +16,21 @@ THelpForm::THelpForm(TRunKelvoForm1 *owner)
     setFixedSize(333, 314);
     Image1 = new QLabel(this);
     Image1->setGeometry(0, 0, 333, 314);
-    Image1->setPixmap(QPixmap(QStringLiteral(":/assets/help.png")));
+    // The picture drawn at twice the resolution on dense screens, shown at
+    // the same size.
+    const bool dense = devicePixelRatioF() > 1.0;
+    QPixmap picture(dense ? QStringLiteral(":/assets/help@2x.png") : QStringLiteral(":/assets/help.png"));
+    picture.setDevicePixelRatio(dense ? 2.0 : 1.0);
+    Image1->setPixmap(picture);
+    // What the picture says, for a screen reader.
+    Image1->setAccessibleName(QStringLiteral("Tavrindle Player Help"));
+    Image1->setAccessibleDescription(QStringLiteral(
+        "Mouse: a left click on the diagram highlights the across entry, a right click the down entry; "
+        "a click on a clue highlights its entry too. Keyboard: type to fill the highlighted squares; "
+        "Backspace steps back without erasing, Delete erases a letter, Space clears a square, Enter "
+        "skips a square, the plus key enters the correct letter, the arrow keys move square by square. "
+        "Tool bar: Help (F1), Check Answers (Ctrl+Return), Fill Letter (Ctrl+L), Fill Word (Ctrl+W), "
+        "Show Solution while held (Ctrl+S), Close to save and quit (Ctrl+Q)."));
     if (owner)
         move(owner->geometry().center() - rect().center());
 }
@@ -30,4 +45,19 @@ void THelpForm::closeEvent(QCloseEvent *event)
 {
     FormClose();
     event->accept();
+}
+
+bool THelpForm::KeyFromSolver(const QKeyEvent &event)
+{
+    const bool closing = (event.key() == Qt::Key_F1 || event.key() == Qt::Key_Escape)
+        && (event.modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier)) == 0;
+    if (!closing)
+        return false;
+    if (event.type() == QEvent::KeyPress && !event.isAutoRepeat()) {
+        TRunKelvoForm1 *owner = Owner;
+        close();
+        if (owner)
+            owner->activateWindow();
+    }
+    return true;
 }

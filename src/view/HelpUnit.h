@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QWidget>
 
+class QKeyEvent;
 class TRunKelvoForm1;
 
 class THelpForm : public QWidget {
@@ -13,6 +14,9 @@ public:
     QLabel *Image1;
 
     void FormClose();
+    // F1 or Escape closes the window and gives the keyboard back to the
+    // main window; returns true for the keys it takes.
+    bool KeyFromSolver(const QKeyEvent &event);
 
 protected:
     void closeEvent(QCloseEvent *event) override;

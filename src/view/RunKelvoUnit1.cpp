@@ -1,5 +1,6 @@
 #include "RunKelvoUnit1.h"
 
+#include "Accessibility.h"
 #include "HelpUnit.h"
 #include "MessageBox.h"
 #include "logic/ClueLists.h"
@@ -30,6 +31,38 @@ const QColor Cream(255, 251, 240);
 const QColor Navy(0, 0, 128);
 const QColor Grey(128, 128, 128);
 
+// Every colour the window takes from a palette, fixed, so that no desktop
+// palette, style or colour scheme can change what the solver sees: button
+// face, the caption and highlight colour, highlight text and window text.
+QPalette FixedPalette()
+{
+    const QColor face(239, 239, 239);
+    QPalette palette(face);
+    const struct {
+        QPalette::ColorRole Role;
+        QColor Colour;
+    } roles[] = {
+        {QPalette::Window, face},
+        {QPalette::Button, face},
+        {QPalette::WindowText, Qt::black},
+        {QPalette::ButtonText, Qt::black},
+        {QPalette::Text, Qt::black},
+        {QPalette::Base, Qt::white},
+        {QPalette::AlternateBase, QColor(247, 247, 247)},
+        {QPalette::Highlight, QColor(48, 140, 198)},
+        {QPalette::HighlightedText, Qt::white},
+        {QPalette::Light, Qt::white},
+        {QPalette::Midlight, QColor(202, 202, 202)},
+        {QPalette::Mid, QColor(184, 184, 184)},
+        {QPalette::Dark, QColor(159, 159, 159)},
+        {QPalette::Shadow, QColor(118, 118, 118)},
+        {QPalette::BrightText, Qt::white},
+    };
+    for (const auto &role : roles)
+        palette.setColor(role.Role, role.Colour);
+    return palette;
+}
+
 QFont ArialFont(int points, bool bold)
 {
     QFont font(QStringLiteral("Arial"));
@@ -49,6 +82,7 @@ TToolButton *MakeButton(TToolBar *bar, const char *name, int left, const QString
     button->setAutoRaise(true);
     button->setFocusPolicy(Qt::NoFocus);
     button->SetHint(hint);
+    bar->AddButton(button);
     return button;
 }
 } // namespace
@@ -84,6 +118,8 @@ void TRunKelvoForm1::BuildControls()
     setObjectName(QStringLiteral("RunKelvoForm1"));
     setFixedSize(696 + 2 * FORM_BORDER_WIDTH, 558 + 2 * FORM_BORDER_WIDTH);
     setAutoFillBackground(true);
+    setPalette(FixedPalette());
+    InstallAccessibility();
     QFont formFont(QStringLiteral("MS Sans Serif"));
     formFont.setPixelSize(PointsToPixels(8));
     setFont(formFont);
@@ -113,7 +149,7 @@ void TRunKelvoForm1::BuildControls()
                          QStringLiteral("Fill Word"));
     RevealBtn = MakeButton(ToolBar, "RevealBtn", 132, QStringLiteral(":/assets/btn_reveal.png"),
                            QStringLiteral("Show Solution"));
-    SpcBtn = new QWidget(ToolBar);
+    SpcBtn = new TDivider(ToolBar);
     SpcBtn->setObjectName(QStringLiteral("SpcBtn"));
     SpcBtn->setGeometry(165 + 1, 2, 14, 32);
     CloseBtn = MakeButton(ToolBar, "CloseBtn", 179, QStringLiteral(":/assets/btn_close.png"),
@@ -152,6 +188,8 @@ void TRunKelvoForm1::BuildControls()
     };
     AcrList = makeList("AcrList", 20, 14);
     DwnList = makeList("DwnList", 265, 13);
+    AcrList->setAccessibleName(QStringLiteral("ACROSS"));
+    DwnList->setAccessibleName(QStringLiteral("DOWN"));
     AcrList->OnClick = [this](TClueListBox *) { AcrListClick(); };
     DwnList->OnClick = [this](TClueListBox *) { DwnListClick(); };
 
@@ -174,6 +212,9 @@ void TRunKelvoForm1::BuildControls()
     };
     AcrLbl = makeLabel("AcrLbl", 0);
     DwnLbl = makeLabel("DwnLbl", 246);
+    AcrLbl->setAccessibleName(QStringLiteral("ACROSS"));
+    DwnLbl->setAccessibleName(QStringLiteral("DOWN"));
+    ToolBar->setAccessibleName(QStringLiteral("Tool bar"));
 
     setTabOrder(ToolBar, AcrList);
     setTabOrder(AcrList, DwnList);
@@ -312,9 +353,12 @@ THelpForm *TRunKelvoForm1::HelpWindow() const
 void TRunKelvoForm1::RepaintClueBar()
 {
     ClueBar->repaint();
+    const QString shown = ClueBarShown();
+    if (ClueBar->accessibleName() != shown)
+        ClueBar->setAccessibleName(shown);
 }
 
-void TRunKelvoForm1::ClueBarPaint(QPainter &painter)
+QString TRunKelvoForm1::ClueBarShown() const
 {
     QString text = Cp1252ToQString(ClueBarText);
     int start = 0;
@@ -327,7 +371,12 @@ void TRunKelvoForm1::ClueBarPaint(QPainter &painter)
     const int blank = text.indexOf(QLatin1Char(' '));
     if (blank >= 0)
         text = text.mid(blank + 1);
-    text = text.left(80);
+    return text.left(80);
+}
+
+void TRunKelvoForm1::ClueBarPaint(QPainter &painter)
+{
+    const QString text = ClueBarShown();
     painter.fillRect(0, 0, ClueBar->width(), ClueBar->height(), Cream);
     painter.setFont(ClueBar->font());
     painter.setPen(Navy);
@@ -346,6 +395,7 @@ void TRunKelvoForm1::AcrLblPaint(TPaintBox *sender, QPainter &painter)
 
 void TRunKelvoForm1::ToolBarCustomDraw(TToolBar *sender, QPainter &painter)
 {
+    painter.fillRect(sender->rect(), sender->palette().color(QPalette::Button));
     QStyleOptionToolBar option;
     option.initFrom(sender);
     option.rect = sender->rect();
@@ -400,29 +450,121 @@ void TRunKelvoForm1::ClueListDrawItem(TClueListBox *control, int index, const QR
         canvas.TextOut(x, rect.top() + 3 * t - 1, lines.Fourth);
 }
 
+namespace {
+// The Windows-1252 character a key press types, or -1. A key pressed with
+// Alt or the logo key is a system key and types nothing; with Ctrl only the
+// control characters Ctrl+H (Backspace) and Ctrl+M (Enter) come through.
+int CharacterOf(const QKeyEvent &event)
+{
+    const Qt::KeyboardModifiers mods = event.modifiers();
+    if (mods & (Qt::AltModifier | Qt::MetaModifier))
+        return -1;
+    const int key = event.key();
+    if (mods & Qt::ControlModifier)
+        return key == Qt::Key_H ? 8 : key == Qt::Key_M ? 13 : -1;
+    if (key == Qt::Key_Backspace)
+        return 8;
+    if (key == Qt::Key_Return || key == Qt::Key_Enter)
+        return 13;
+    if (event.text().size() == 1)
+        return UnicodeToCp1252Code(event.text().at(0).unicode());
+    return -1;
+}
+
+Qt::KeyboardModifiers ChordOf(const QKeyEvent &event)
+{
+    return event.modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+}
+} // namespace
+
+bool TRunKelvoForm1::ToolKeyDown(const QKeyEvent &event, QWidget *target)
+{
+    const int key = event.key();
+    const Qt::KeyboardModifiers chord = ChordOf(event);
+    if (key == Qt::Key_F1 && chord == Qt::NoModifier) {
+        if (!event.isAutoRepeat())
+            HelpBtnClick();
+        return true;
+    }
+    const bool pressOnBar = target == ToolBar && Direction == DIR_NONE && chord == Qt::NoModifier
+        && (key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter);
+    if (pressOnBar) {
+        if (!event.isAutoRepeat() && RevealKey == 0) {
+            if (ToolBar->CurrentButton() == RevealBtn)
+                RevealKey = key;
+            ToolBar->PressCurrent(true);
+        }
+        return true;
+    }
+    if (chord != Qt::ControlModifier)
+        return false;
+    if (event.isAutoRepeat())
+        return key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_L || key == Qt::Key_W
+            || key == Qt::Key_S || key == Qt::Key_Q;
+    switch (key) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter: ScoreBtnClick(); return true;
+    case Qt::Key_L: LetterBtnClick(); return true;
+    case Qt::Key_W: WordBtnClick(); return true;
+    case Qt::Key_Q: CloseBtnClick(); return true;
+    case Qt::Key_S:
+        if (RevealKey == 0) {
+            RevealKey = key;
+            RevealBtn->setDown(true);
+            RevealBtnMouseDown();
+        }
+        return true;
+    default: return false;
+    }
+}
+
+bool TRunKelvoForm1::ToolKeyUp(const QKeyEvent &event)
+{
+    if (RevealKey == 0 || event.key() != RevealKey)
+        return false;
+    if (!event.isAutoRepeat())
+        EndKeyReveal();
+    return true;
+}
+
+void TRunKelvoForm1::EndKeyReveal()
+{
+    if (RevealKey == 0)
+        return;
+    RevealKey = 0;
+    RevealBtn->setDown(false);
+    RevealBtnMouseUp();
+}
+
 bool TRunKelvoForm1::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() != QEvent::KeyPress || Closing || !watched->isWidgetType())
+    const QEvent::Type type = event->type();
+    if (watched == this && type == QEvent::WindowDeactivate)
+        EndKeyReveal();
+    if ((type != QEvent::KeyPress && type != QEvent::KeyRelease) || Closing || !watched->isWidgetType())
         return false;
     auto *widget = static_cast<QWidget *>(watched);
+    auto *keyEvent = static_cast<QKeyEvent *>(event);
+    if (HelpForm && widget->window() == HelpForm)
+        return HelpForm->KeyFromSolver(*keyEvent);
     if (widget->window() != this)
         return false;
-    auto *keyEvent = static_cast<QKeyEvent *>(event);
+    if (type == QEvent::KeyRelease)
+        return ToolKeyUp(*keyEvent);
+    if (ToolKeyDown(*keyEvent, widget))
+        return true;
     const int key = keyEvent->key();
     if (key == Qt::Key_Tab || key == Qt::Key_Backtab)
         return false;
     bool consumed = FormKeyDown(key);
-    int code = -1;
-    if (key == Qt::Key_Backspace)
-        code = 8;
-    else if (key == Qt::Key_Return || key == Qt::Key_Enter)
-        code = 13;
-    else if (keyEvent->text().size() == 1)
-        code = UnicodeToCp1252Code(keyEvent->text().at(0).unicode());
+    const int code = CharacterOf(*keyEvent);
     if (code > 0) {
         char ch = static_cast<char>(code);
         FormKeyPress(ch);
         consumed = true;
+    } else if (ChordOf(*keyEvent) & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) {
+        // A chord that is no shortcut does nothing, in any control.
+        consumed = consumed || !keyEvent->text().isEmpty();
     }
     return consumed;
 }

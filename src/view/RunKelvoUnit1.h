@@ -13,6 +13,7 @@
 #include <string>
 #include <unordered_map>
 
+class QKeyEvent;
 class THelpForm;
 
 // The text of the selected clue-list entry, or empty; the clue bar shows it.
@@ -40,7 +41,7 @@ public:
     TToolButton *LetterBtn;
     TToolButton *WordBtn;
     TToolButton *RevealBtn;
-    QWidget *SpcBtn;
+    TDivider *SpcBtn;
     TToolButton *CloseBtn;
     QLabel *Label1;
     TClueListBox *AcrList;
@@ -132,6 +133,15 @@ public:
 
     THelpForm *HelpWindow() const;
     void RepaintClueBar();
+    // The clue bar's text as it shows it: the entry without its number.
+    QString ClueBarShown() const;
+
+    // Keys that work the tool bar: F1 Help, Ctrl+Return Check Answers,
+    // Ctrl+L Fill Letter, Ctrl+W Fill Word, Ctrl+S held Show Solution,
+    // Ctrl+Q Close; Space or Return on the focused tool bar presses its
+    // current button. Returns true when the key was one of them.
+    bool ToolKeyDown(const QKeyEvent &event, QWidget *target);
+    bool ToolKeyUp(const QKeyEvent &event);
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -144,6 +154,10 @@ private:
     // What a click on an entry of `list` does; `other` is the other list.
     void SelectListWord(TClueListBox *list, TClueListBox *other, int direction);
     void EndSelection();
+    // Tells screen readers which square takes the next letter, and that
+    // (col, row) has changed when col is not 0.
+    void AnnounceCell(int col = 0, int row = 0);
+    void EndKeyReveal();
     void SetCurrentCell(int x, int y);
     int CurrentX() const { return static_cast<int>(CurrentCell & 0xFFFF); }
     int CurrentY() const { return static_cast<int>(CurrentCell >> 16); }
@@ -153,6 +167,8 @@ private:
     // painting of the entry at the same width, so worked out once.
     std::unordered_map<std::string, TClueLines> SplitLines;
     bool Shown = false;
+    // The key that holds the solution view open, or 0.
+    int RevealKey = 0;
 };
 
 extern TRunKelvoForm1 *RunKelvoForm1;

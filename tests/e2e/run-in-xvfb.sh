@@ -6,7 +6,8 @@
 # DISPLAY, a private TMPDIR, XDG_RUNTIME_DIR and XDG_STATE_HOME (so that no
 # progress file lands in the real home folder), and the server is stopped
 # however the program ends. Exits with the program's status, or 77 (skipped)
-# when Xvfb or xdotool is not installed.
+# when Xvfb or xdotool is not installed. RUNKELVO_XVFB_SCREEN sets the screen
+# (default 1280x1024x24).
 set -u
 
 for tool in Xvfb xdotool; do
@@ -39,7 +40,7 @@ trap 'exit 143' TERM
 
 # Xvfb writes the display number, then a newline, to fd 3 once it accepts
 # connections.
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset \
+Xvfb -displayfd 3 -screen 0 "${RUNKELVO_XVFB_SCREEN:-1280x1024x24}" -nolisten tcp -noreset \
     3>"$work/display" >"$work/xvfb.log" 2>&1 &
 xvfb_pid=$!
 
