@@ -32,12 +32,24 @@ bool IsWellFormedUtf8(const std::string &text)
     }
     return true;
 }
+
+void UpperCaseAtoZ(std::string &text)
+{
+    for (char &c : text)
+        if (c >= 'a' && c <= 'z')
+            c = static_cast<char>(c - 32);
+}
+
+std::string FileNameOf(const std::string &path)
+{
+    const size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
 } // namespace
 
 std::string DerivePuzzleTitle(const std::string &programPath)
 {
-    const size_t slash = programPath.find_last_of('/');
-    std::string name = slash == std::string::npos ? programPath : programPath.substr(slash + 1);
+    std::string name = FileNameOf(programPath);
     // Characters, not bytes: a UTF-8 name loses its last four characters
     // whole. A name that is not UTF-8 is taken a byte a character.
     size_t cut = name.size();
@@ -53,9 +65,17 @@ std::string DerivePuzzleTitle(const std::string &programPath)
     if (dropped < 4 || cut == 0)
         return {};
     name.resize(cut);
-    for (char &c : name)
-        if (c >= 'a' && c <= 'z')
-            c = static_cast<char>(c - 32);
+    UpperCaseAtoZ(name);
+    return name;
+}
+
+std::string DeriveFileTitle(const std::string &path)
+{
+    std::string name = FileNameOf(path);
+    const size_t dot = name.find_last_of('.');
+    if (dot != std::string::npos && dot > 0)
+        name.resize(dot);
+    UpperCaseAtoZ(name);
     return name;
 }
 

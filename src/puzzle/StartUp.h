@@ -14,6 +14,12 @@ constexpr long long PUZZLE_FILE_THRESHOLD = 561899;
 // upper-cased and every other byte unchanged: crossword.run gives CROSSWORD.
 std::string DerivePuzzleTitle(const std::string &programPath);
 
+// The title of a puzzle file the player opens: its name (after the last '/')
+// without its extension, a to z upper-cased and every other byte unchanged:
+// Sunday.Times.ipuz gives SUNDAY.TIMES; a name without a dot, or one whose
+// only dot leads it, is kept whole.
+std::string DeriveFileTitle(const std::string &path);
+
 struct TTempFolder {
     std::string Path;  // ends in '/'; empty when refused
     std::string Error; // why the folder was refused

@@ -61,10 +61,21 @@ QString ProgressPathOf(const TRunKelvoForm1 &form)
 } // namespace
 
 TRunKelvoForm1::TRunKelvoForm1(const QString &programPath, QWidget *parent)
+    : TRunKelvoForm1(programPath, nullptr, {}, parent)
+{
+}
+
+TRunKelvoForm1::TRunKelvoForm1(const TPuzzleRecord &record, const std::string &title, QWidget *parent)
+    : TRunKelvoForm1(QString(), std::make_unique<TPuzzleRecord>(record), title, parent)
+{
+}
+
+TRunKelvoForm1::TRunKelvoForm1(const QString &programPath, std::unique_ptr<TPuzzleRecord> opened,
+                               const std::string &title, QWidget *parent)
     : QWidget(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                           | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint
                           | Qt::CustomizeWindowHint | Qt::MSWindowsFixedSizeDialogHint),
-      ProgramPath(programPath)
+      ProgramPath(programPath), OpenedRecord(std::move(opened)), OpenedTitle(title)
 {
     RunKelvoForm1 = this;
     BuildControls();
@@ -187,7 +198,7 @@ void TRunKelvoForm1::FormCreate()
     TempFolder = folder.Path;
     if (!folder.Error.empty())
         std::fprintf(stderr, "RunKelvo: %s\n", folder.Error.c_str());
-    PuzzleTitle = DerivePuzzleTitle(ProgramPath.toStdString());
+    PuzzleTitle = OpenedRecord ? OpenedTitle : DerivePuzzleTitle(ProgramPath.toStdString());
     ApplicationTitle = QString::fromStdString(PuzzleTitle);
     setWindowTitle(ApplicationTitle);
     CloseBtn->SetHint(QStringLiteral("Close ") + ApplicationTitle);
@@ -227,6 +238,10 @@ void TRunKelvoForm1::FormShow()
 
 bool TRunKelvoForm1::LoadPuzzle()
 {
+    if (OpenedRecord) {
+        PuzzleRecord = *OpenedRecord;
+        return true;
+    }
     const TLoadResult result = LoadPuzzleFile(ProgramPath.toStdString(), PuzzleRecord);
     if (result.Outcome == TLoadOutcome::Loaded)
         return true;

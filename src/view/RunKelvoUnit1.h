@@ -3,11 +3,13 @@
 
 #include "Controls.h"
 #include "logic/ClueWrap.h"
+#include "puzzle/PuzzleRecord.h"
 
 #include <QColor>
 #include <QLabel>
 #include <QPointer>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <unordered_map>
 
@@ -27,6 +29,8 @@ class TRunKelvoForm1 : public QWidget {
 public:
     // programPath is the program file the puzzle is read from.
     explicit TRunKelvoForm1(const QString &programPath, QWidget *parent = nullptr);
+    // Plays `record`, opened from a puzzle file, under `title` instead.
+    TRunKelvoForm1(const TPuzzleRecord &record, const std::string &title, QWidget *parent = nullptr);
     ~TRunKelvoForm1() override;
 
     // Controls
@@ -129,7 +133,14 @@ private:
     int CurrentX() const { return static_cast<int>(CurrentCell & 0xFFFF); }
     int CurrentY() const { return static_cast<int>(CurrentCell >> 16); }
 
+    TRunKelvoForm1(const QString &programPath, std::unique_ptr<TPuzzleRecord> opened,
+                   const std::string &title, QWidget *parent);
+
     QPointer<THelpForm> HelpForm;
+    // The puzzle of an opened file, and its title; null for the puzzle at
+    // the tail of ProgramPath.
+    std::unique_ptr<TPuzzleRecord> OpenedRecord;
+    std::string OpenedTitle;
     // Where each clue-list entry is cut into lines: the same for every
     // painting of the entry at the same width, so worked out once.
     std::unordered_map<std::string, TClueLines> SplitLines;

@@ -1,0 +1,95 @@
+#include "OpenPuzzle.h"
+
+#include "ImportedPuzzle.h"
+#include "IpuzFile.h"
+#include "PuzFile.h"
+#include "TextPuzzle.h"
+#include "puzzle/StartUp.h"
+
+#include <cstring>
+
+namespace {
+void Format(const std::string &path, const std::vector<TPuzzleError> &from, std::vector<std::string> &to)
+{
+    for (const TPuzzleError &error : from)
+        to.push_back(FormatPuzzleError(path, error));
+}
+
+// A puzzle program carries its record at the tail, a record file is one.
+void TakeRecord(const std::string &path, const std::string &bytes, TOpenedPuzzle &opened)
+{
+    if (bytes.size() < RECORD_SIZE) {
+        opened.Errors.push_back(path + ": a program that carries no puzzle");
+        return;
+    }
+    TPuzzleRecord record{};
+    std::memcpy(&record, bytes.data() + bytes.size() - RECORD_SIZE, RECORD_SIZE);
+    const std::string damage = ValidateRecord(record);
+    if (!damage.empty()) {
+        opened.Errors.push_back(path + ": " + damage);
+        return;
+    }
+    opened.Record = record;
+}
+} // namespace
+
+TOpenedPuzzle OpenPuzzle(const std::string &path)
+{
+    TOpenedPuzzle opened;
+    std::string bytes;
+    const std::string failure = ReadPuzzleFile(path, bytes);
+    if (!failure.empty()) {
+        opened.Errors.push_back(path + ": " + failure);
+        return opened;
+    }
+    const TSourceKind kind = DetectSourceKind(bytes, path);
+    if (kind == TSourceKind::Program && static_cast<long long>(bytes.size()) <= PUZZLE_FILE_THRESHOLD) {
+        opened.Errors.push_back(path + ": a program that carries no puzzle");
+        return opened;
+    }
+    if (kind == TSourceKind::Program || kind == TSourceKind::Record) {
+        TakeRecord(path, bytes, opened);
+        return opened;
+    }
+
+    // Long texts are cut here rather than by the readers, so that these
+    // warnings are known for what they are.
+    TImportResult source;
+    if (kind == TSourceKind::Puz)
+        source = ReadPuz(bytes, {});
+    else if (kind == TSourceKind::Ipuz)
+        source = ReadIpuz(bytes, {});
+    else
+        source.Errors = ParseTextPuzzle(bytes, source.Model);
+    std::vector<TPuzzleError> shortened;
+    if (source.Ok())
+        ShortenTexts(source.Model, shortened);
+    Format(path, shortened, opened.Warnings);
+    Format(path, source.Warnings, opened.Warnings);
+    if (!source.Ok()) {
+        Format(path, source.Errors, opened.Errors);
+        return opened;
+    }
+    const TBuildResult built = BuildPuzzleRecord(source.Model);
+    if (!built.Ok()) {
+        Format(path, built.Errors, opened.Errors);
+        return opened;
+    }
+    const std::string damage = ValidateRecord(built.Record);
+    if (!damage.empty()) {
+        opened.Errors.push_back(path + ": " + damage);
+        return opened;
+    }
+    opened.Record = built.Record;
+    return opened;
+}
+
+std::string JoinMessages(const std::vector<std::string> &messages, size_t limit)
+{
+    std::string text;
+    for (size_t i = 0; i < messages.size() && i < limit; ++i)
+        text += (i > 0 ? "\n" : "") + messages[i];
+    if (messages.size() > limit)
+        text += "\n... and " + std::to_string(messages.size() - limit) + " more";
+    return text;
+}
