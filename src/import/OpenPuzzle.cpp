@@ -9,10 +9,14 @@
 #include <cstring>
 
 namespace {
-void Format(const std::string &path, const std::vector<TPuzzleError> &from, std::vector<std::string> &to)
+// "FILE:LINE: message", with `kind` ("warning: ") before the message.
+void Format(const std::string &path, const std::vector<TPuzzleError> &from, std::vector<std::string> &to,
+            const std::string &kind = {})
 {
-    for (const TPuzzleError &error : from)
+    for (TPuzzleError error : from) {
+        error.Message = kind + error.Message;
         to.push_back(FormatPuzzleError(path, error));
+    }
 }
 
 // A puzzle program carries its record at the tail, a record file is one.
@@ -64,8 +68,8 @@ TOpenedPuzzle OpenPuzzle(const std::string &path)
     std::vector<TPuzzleError> shortened;
     if (source.Ok())
         ShortenTexts(source.Model, shortened);
-    Format(path, shortened, opened.Warnings);
-    Format(path, source.Warnings, opened.Warnings);
+    Format(path, shortened, opened.Warnings, "warning: ");
+    Format(path, source.Warnings, opened.Warnings, "warning: ");
     if (!source.Ok()) {
         Format(path, source.Errors, opened.Errors);
         return opened;

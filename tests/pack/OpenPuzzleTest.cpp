@@ -153,7 +153,7 @@ void OpenPuzzleTest::longCluesAreShortenedWithAWarning()
     const TOpenedPuzzle opened = OpenPuzzle(path.toStdString());
     QVERIFY2(opened.Ok(), qPrintable(Joined(opened.Errors)));
     QCOMPARE(opened.Warnings.size(), size_t(1));
-    QVERIFY2(QString::fromStdString(opened.Warnings[0]).startsWith(path + ":8: the clue is "),
+    QVERIFY2(QString::fromStdString(opened.Warnings[0]).startsWith(path + ":8: warning: the clue is "),
              opened.Warnings[0].c_str());
     // The packer refuses the same text unless told to shorten it.
     QVERIFY(!BuildText(Lines(lines)).Ok());
