@@ -593,32 +593,28 @@ int main(int argc, char *argv[])
         return Summarise(v);
     };
     auto size = [](const TCase &c) { return std::to_string(c.Size) + " x " + std::to_string(c.Size); };
-    for (const TCase &c : cases) {
-        const TStats p = collect(c.Player, &TRun::StartMs);
-        const TStats f = collect(c.Floor, &TRun::StartMs);
-        const double ratio = p.Median / f.Median;
-        Row("start to first paint, " + size(c) + " (ms, p10-p90)", Spread(p, "%.1f"),
-            Spread(f, "%.1f"), Fmt("%.3f x", ratio), "<= 1.15 x floor", verdict(ratio <= 1.15));
-    }
-    for (const TCase &c : cases) {
-        const TStats p = collect(c.PlayerPuz, &TRun::StartMs);
-        const TStats f = collect(c.Floor, &TRun::StartMs);
-        const double ratio = p.Median / f.Median;
-        Row("  RunKelvo FILE.puz, " + size(c) + " (ms, p10-p90)", Spread(p, "%.1f"),
-            Spread(f, "%.1f"), Fmt("%.3f x", ratio), "<= 1.15 x floor", verdict(ratio <= 1.15));
-    }
-    for (const TCase &c : cases) {
-        const TStats p = collect(c.Player, &TRun::CpuMs);
-        const TStats f = collect(c.Floor, &TRun::CpuMs);
-        Row("  CPU time to first paint, " + size(c) + " (ms)", Fmt("%.1f", p.Median),
-            Fmt("%.1f", f.Median), Fmt("%.3f x", p.Median / f.Median), "", "");
-    }
-    for (const TCase &c : cases) {
-        const TStats p = collect(c.PlayerPuz, &TRun::CpuMs);
-        const TStats f = collect(c.Floor, &TRun::CpuMs);
-        Row("    the same for RunKelvo FILE.puz, " + size(c), Fmt("%.1f", p.Median), Fmt("%.1f", f.Median),
-            Fmt("%.3f x", p.Median / f.Median), "", "");
-    }
+    // Start to first paint of one way of starting the player, against the floor.
+    auto startRows = [&](const std::string &label, std::vector<TRun> TCase::*runs) {
+        for (const TCase &c : cases) {
+            const TStats p = collect(c.*runs, &TRun::StartMs);
+            const TStats f = collect(c.Floor, &TRun::StartMs);
+            const double ratio = p.Median / f.Median;
+            Row(label + size(c) + " (ms, p10-p90)", Spread(p, "%.1f"), Spread(f, "%.1f"), Fmt("%.3f x", ratio),
+                "<= 1.15 x floor", verdict(ratio <= 1.15));
+        }
+    };
+    auto cpuRows = [&](const std::string &label, std::vector<TRun> TCase::*runs) {
+        for (const TCase &c : cases) {
+            const TStats p = collect(c.*runs, &TRun::CpuMs);
+            const TStats f = collect(c.Floor, &TRun::CpuMs);
+            Row(label + size(c) + " (ms)", Fmt("%.1f", p.Median), Fmt("%.1f", f.Median),
+                Fmt("%.3f x", p.Median / f.Median), "", "");
+        }
+    };
+    startRows("start to first paint, ", &TCase::Player);
+    startRows("  RunKelvo FILE.puz, ", &TCase::PlayerPuz);
+    cpuRows("  CPU time to first paint, ", &TCase::Player);
+    cpuRows("    the same, RunKelvo FILE.puz, ", &TCase::PlayerPuz);
     for (const TCase &c : cases) {
         const TStats p = collect(c.Player, &TRun::HwmMb);
         const TStats f = collect(c.Floor, &TRun::HwmMb);

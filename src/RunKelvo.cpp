@@ -68,7 +68,7 @@ int PlayFile(const std::string &path)
 
 int main(int argc, char *argv[])
 {
-    const TCommandLine command = ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+    TCommandLine command = ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
     switch (command.Mode) {
     case TRunMode::Help:
         std::fputs(PlayerUsage().c_str(), stdout);
@@ -83,7 +83,12 @@ int main(int argc, char *argv[])
         break;
     }
 
-    QApplication application(argc, argv);
+    std::vector<char *> qtArgv{argv[0]};
+    for (std::string &arg : command.QtArguments)
+        qtArgv.push_back(arg.data());
+    qtArgv.push_back(nullptr);
+    int qtArgc = int(qtArgv.size()) - 1;
+    QApplication application(qtArgc, qtArgv.data());
     QApplication::setApplicationName(QStringLiteral("RunKelvo"));
     Q_INIT_RESOURCE(assets);
     if (command.Mode == TRunMode::OwnPuzzle) {

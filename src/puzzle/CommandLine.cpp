@@ -64,6 +64,8 @@ TCommandLine ParseCommandLine(const std::vector<std::string> &args)
                 } else if (arg == "--choose") {
                     choose = true;
                 } else if (const size_t taken = QtOptionLength(args, i)) {
+                    command.QtArguments.insert(command.QtArguments.end(), args.begin() + long(i),
+                                               args.begin() + long(i + taken));
                     i += taken - 1;
                 } else {
                     throw TUsageError{"unknown option '" + arg + "'"};

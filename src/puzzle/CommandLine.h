@@ -19,6 +19,9 @@ struct TCommandLine {
     TRunMode Mode = TRunMode::OwnPuzzle;
     std::string File;
     std::string Error;
+    // Qt's options with their values, in order: all the application object
+    // is given, so that a file named like one of them stays a file.
+    std::vector<std::string> QtArguments;
 };
 
 // Reads the arguments after the program name. Qt's own options (-platform

@@ -36,26 +36,29 @@ void CommandLineTest::argumentsChooseWhatThePlayerDoes_data()
     QTest::addColumn<QString>("line");
     QTest::addColumn<TRunMode>("mode");
     QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("qt"); // what the application object is given
 
-    QTest::newRow("nothing: the program's own puzzle") << "" << TRunMode::OwnPuzzle << "";
-    QTest::newRow("a file") << "x.puz" << TRunMode::File << "x.puz";
-    QTest::newRow("choose") << "--choose" << TRunMode::Choose << "";
-    QTest::newRow("choose a given file") << "--choose /home/a/x.ipuz" << TRunMode::Choose << "/home/a/x.ipuz";
-    QTest::newRow("file before --choose") << "x.txt --choose" << TRunMode::Choose << "x.txt";
-    QTest::newRow("help") << "--help" << TRunMode::Help << "";
-    QTest::newRow("short help") << "-h" << TRunMode::Help << "";
-    QTest::newRow("help wins over a file") << "x.puz --help" << TRunMode::Help << "x.puz";
-    QTest::newRow("version") << "--version" << TRunMode::Version << "";
-    QTest::newRow("help wins over version") << "--version -h" << TRunMode::Help << "";
-    QTest::newRow("-- makes a dashed name a file") << "-- -x.puz" << TRunMode::File << "-x.puz";
-    QTest::newRow("a lone dash is a file name") << "-" << TRunMode::File << "-";
+    QTest::newRow("nothing: the program's own puzzle") << "" << TRunMode::OwnPuzzle << "" << "";
+    QTest::newRow("a file") << "x.puz" << TRunMode::File << "x.puz" << "";
+    QTest::newRow("choose") << "--choose" << TRunMode::Choose << "" << "";
+    QTest::newRow("choose a given file") << "--choose /home/a/x.ipuz" << TRunMode::Choose << "/home/a/x.ipuz" << "";
+    QTest::newRow("file before --choose") << "x.txt --choose" << TRunMode::Choose << "x.txt" << "";
+    QTest::newRow("help") << "--help" << TRunMode::Help << "" << "";
+    QTest::newRow("short help") << "-h" << TRunMode::Help << "" << "";
+    QTest::newRow("help wins over a file") << "x.puz --help" << TRunMode::Help << "x.puz" << "";
+    QTest::newRow("version") << "--version" << TRunMode::Version << "" << "";
+    QTest::newRow("help wins over version") << "--version -h" << TRunMode::Help << "" << "";
+    QTest::newRow("-- makes a dashed name a file") << "-- -x.puz" << TRunMode::File << "-x.puz" << "";
+    QTest::newRow("a lone dash is a file name") << "-" << TRunMode::File << "-" << "";
     // Qt's options and their values are the application object's.
-    QTest::newRow("-platform takes its value") << "-platform offscreen x.puz" << TRunMode::File << "x.puz";
-    QTest::newRow("--platform too") << "--platform xcb" << TRunMode::OwnPuzzle << "";
-    QTest::newRow("value after =") << "-style=Fusion x.puz" << TRunMode::File << "x.puz";
-    QTest::newRow("-display and -reverse") << "-display :3 -reverse x.puz" << TRunMode::File << "x.puz";
-    QTest::newRow("a value that looks like a file") << "-qwindowtitle x.puz" << TRunMode::OwnPuzzle << "";
-    QTest::newRow("Qt option with --choose") << "--choose -platform xcb" << TRunMode::Choose << "";
+    QTest::newRow("-platform takes its value") << "-platform offscreen x.puz" << TRunMode::File << "x.puz" << "-platform offscreen";
+    QTest::newRow("--platform too") << "--platform xcb" << TRunMode::OwnPuzzle << "" << "--platform xcb";
+    QTest::newRow("value after =") << "-style=Fusion x.puz" << TRunMode::File << "x.puz" << "-style=Fusion";
+    QTest::newRow("-display and -reverse") << "-display :3 -reverse x.puz" << TRunMode::File << "x.puz" << "-display :3 -reverse";
+    QTest::newRow("a value that looks like a file") << "-qwindowtitle x.puz" << TRunMode::OwnPuzzle << "" << "-qwindowtitle x.puz";
+    QTest::newRow("Qt option with --choose") << "--choose -platform xcb" << TRunMode::Choose << "" << "-platform xcb";
+    // Only Qt's own options reach the application object.
+    QTest::newRow("-- keeps a Qt-like name a file") << "-- -style" << TRunMode::File << "-style" << "";
 }
 
 void CommandLineTest::argumentsChooseWhatThePlayerDoes()
@@ -63,10 +66,12 @@ void CommandLineTest::argumentsChooseWhatThePlayerDoes()
     QFETCH(QString, line);
     QFETCH(TRunMode, mode);
     QFETCH(QString, file);
+    QFETCH(QString, qt);
     const TCommandLine command = ParseCommandLine(Args(line));
     QCOMPARE(command.Error, std::string());
     QCOMPARE(int(command.Mode), int(mode));
     QCOMPARE(command.File, file.toStdString());
+    QCOMPARE(command.QtArguments, Args(qt));
 }
 
 void CommandLineTest::wrongUsageSaysWhatIsWrong_data()
