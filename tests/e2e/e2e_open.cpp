@@ -164,10 +164,13 @@ private slots:
     void eachKindOfFileIsPlayedAndKeepsItsLetters();
     void brokenPuzIsReportedWithStatusOne();
     void shortenedCluesAreToldOnceBeforePlay();
+    void chooserOpensInDownloadsAndPlaysTheFileTyped();
 
 private:
     QString Put(const QString &name, const QByteArray &bytes);
-    QProcess *Launch(const QStringList &args);
+    // Starts the player with TMPDIR in the test's folder, and HOME and
+    // XDG_CONFIG_HOME there too when `ownHome`.
+    QProcess *Launch(const QStringList &args, bool ownHome = false);
     void AwaitBoard(QProcess *player, const QString &caption, int size, TBoard &board);
     void CloseBoard(QProcess *player, const TBoard &board);
     void Dismiss(const QString &caption);
@@ -202,12 +205,16 @@ QString OpenEndToEnd::Put(const QString &name, const QByteArray &bytes)
     return path;
 }
 
-QProcess *OpenEndToEnd::Launch(const QStringList &args)
+QProcess *OpenEndToEnd::Launch(const QStringList &args, bool ownHome)
 {
     Players.push_back(std::make_unique<QProcess>());
     QProcess *player = Players.back().get();
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("TMPDIR"), Dir->path());
+    if (ownHome) {
+        env.insert(QStringLiteral("HOME"), Dir->filePath(QStringLiteral("home")));
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), Dir->filePath(QStringLiteral("home/.config")));
+    }
     player->setProcessEnvironment(env);
     player->start(QStringLiteral(RUNKELVO_PLAYER), args);
     if (!player->waitForStarted(WaitMs))
@@ -379,6 +386,40 @@ void OpenEndToEnd::shortenedCluesAreToldOnceBeforePlay()
     QThread::msleep(500);
     QVERIFY2(Shown(QStringLiteral("^LONG$")).isEmpty(), "a second message box opened");
     ENSURE(CloseBoard(player, board));
+}
+
+// What the menu entry runs when it is given no file.
+void OpenEndToEnd::chooserOpensInDownloadsAndPlaysTheFileTyped()
+{
+    QVERIFY(QDir(Dir->path()).mkpath(QStringLiteral("home/Downloads")));
+    ENSURE(Put(QStringLiteral("home/Downloads/weekend.ipuz"), Ipuz));
+    const QString chooser = QStringLiteral("Open a Crossword");
+
+    // Cancelled: nothing is played, status 0.
+    QProcess *player;
+    ENSURE(player = Launch({QStringLiteral("--choose")}, true));
+    QStringList ids;
+    QVERIFY2(Eventually([&] { return !(ids = Shown(QStringLiteral("^%1$").arg(chooser))).isEmpty(); }),
+             "the file chooser did not open");
+    QVERIFY(Xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), ids.first(), QStringLiteral("key"),
+                     QStringLiteral("Escape")}));
+    TOutcome outcome = RunToEnd(*player);
+    QVERIFY(outcome.Finished);
+    QCOMPARE(outcome.Status, 0);
+
+    // The file name typed where the chooser opens (~/Downloads), then Return.
+    ENSURE(player = Launch({QStringLiteral("--choose")}, true));
+    QVERIFY2(Eventually([&] { return !(ids = Shown(QStringLiteral("^%1$").arg(chooser))).isEmpty(); }),
+             "the file chooser did not open");
+    QVERIFY(Xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), ids.first(), QStringLiteral("type"),
+                     QStringLiteral("weekend.ipuz")}));
+    QVERIFY(Xdotool({QStringLiteral("key"), QStringLiteral("Return")}));
+    TBoard board;
+    ENSURE(AwaitBoard(player, QStringLiteral("WEEKEND by Jane Doe"), 4, board));
+    ENSURE(CloseBoard(player, board));
+    QFile settings(Dir->filePath(QStringLiteral("home/.config/RunKelvo/RunKelvo.conf")));
+    QVERIFY(settings.open(QIODevice::ReadOnly));
+    QVERIFY2(settings.readAll().contains("home/Downloads"), "the chooser's folder was not remembered");
 }
 
 QTEST_MAIN(OpenEndToEnd)
