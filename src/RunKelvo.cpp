@@ -61,7 +61,8 @@ int PlayFile(const std::string &path)
     if (!opened.Warnings.empty())
         warning = QStringLiteral("The puzzle is shown with these changes:\n\n")
             + QString::fromStdString(JoinMessages(opened.Warnings, BOX_LINES));
-    TRunKelvoForm1 form(opened.Record, DeriveFileTitle(path));
+    TRunKelvoForm1 form(QCoreApplication::applicationFilePath());
+    form.PlayOpenedPuzzle(opened.Record, DeriveFileTitle(path));
     return Play(form, warning);
 }
 } // namespace

@@ -61,21 +61,10 @@ QString ProgressPathOf(const TRunKelvoForm1 &form)
 } // namespace
 
 TRunKelvoForm1::TRunKelvoForm1(const QString &programPath, QWidget *parent)
-    : TRunKelvoForm1(programPath, nullptr, {}, parent)
-{
-}
-
-TRunKelvoForm1::TRunKelvoForm1(const TPuzzleRecord &record, const std::string &title, QWidget *parent)
-    : TRunKelvoForm1(QString(), std::make_unique<TPuzzleRecord>(record), title, parent)
-{
-}
-
-TRunKelvoForm1::TRunKelvoForm1(const QString &programPath, std::unique_ptr<TPuzzleRecord> opened,
-                               const std::string &title, QWidget *parent)
     : QWidget(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                           | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint
                           | Qt::CustomizeWindowHint | Qt::MSWindowsFixedSizeDialogHint),
-      ProgramPath(programPath), OpenedRecord(std::move(opened)), OpenedTitle(title)
+      ProgramPath(programPath)
 {
     RunKelvoForm1 = this;
     BuildControls();
@@ -198,7 +187,7 @@ void TRunKelvoForm1::FormCreate()
     TempFolder = folder.Path;
     if (!folder.Error.empty())
         std::fprintf(stderr, "RunKelvo: %s\n", folder.Error.c_str());
-    PuzzleTitle = OpenedRecord ? OpenedTitle : DerivePuzzleTitle(ProgramPath.toStdString());
+    PuzzleTitle = DerivePuzzleTitle(ProgramPath.toStdString());
     ApplicationTitle = QString::fromStdString(PuzzleTitle);
     setWindowTitle(ApplicationTitle);
     CloseBtn->SetHint(QStringLiteral("Close ") + ApplicationTitle);
@@ -224,7 +213,9 @@ void TRunKelvoForm1::FormShow()
     if (Shown)
         return;
     Shown = true;
-    if (!LoadPuzzle())
+    if (OpenedRecord)
+        PuzzleRecord = *OpenedRecord;
+    else if (!LoadPuzzle())
         return;
     ComputeCellSize();
     InitGridColours();
@@ -238,10 +229,6 @@ void TRunKelvoForm1::FormShow()
 
 bool TRunKelvoForm1::LoadPuzzle()
 {
-    if (OpenedRecord) {
-        PuzzleRecord = *OpenedRecord;
-        return true;
-    }
     const TLoadResult result = LoadPuzzleFile(ProgramPath.toStdString(), PuzzleRecord);
     if (result.Outcome == TLoadOutcome::Loaded)
         return true;
@@ -342,6 +329,15 @@ void TRunKelvoForm1::HelpBtnClick()
 THelpForm *TRunKelvoForm1::HelpWindow() const
 {
     return HelpForm.data();
+}
+
+void TRunKelvoForm1::PlayOpenedPuzzle(const TPuzzleRecord &record, const std::string &title)
+{
+    OpenedRecord = std::make_unique<TPuzzleRecord>(record);
+    PuzzleTitle = title;
+    ApplicationTitle = QString::fromStdString(PuzzleTitle);
+    setWindowTitle(ApplicationTitle);
+    CloseBtn->SetHint(QStringLiteral("Close ") + ApplicationTitle);
 }
 
 void TRunKelvoForm1::RepaintClueBar()

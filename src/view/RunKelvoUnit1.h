@@ -3,7 +3,6 @@
 
 #include "Controls.h"
 #include "logic/ClueWrap.h"
-#include "puzzle/PuzzleRecord.h"
 
 #include <QColor>
 #include <QLabel>
@@ -14,6 +13,7 @@
 #include <unordered_map>
 
 class THelpForm;
+struct TPuzzleRecord;
 
 // The text of the selected clue-list entry, or empty; the clue bar shows it.
 extern std::string ClueBarText;
@@ -29,8 +29,6 @@ class TRunKelvoForm1 : public QWidget {
 public:
     // programPath is the program file the puzzle is read from.
     explicit TRunKelvoForm1(const QString &programPath, QWidget *parent = nullptr);
-    // Plays `record`, opened from a puzzle file, under `title` instead.
-    TRunKelvoForm1(const TPuzzleRecord &record, const std::string &title, QWidget *parent = nullptr);
     ~TRunKelvoForm1() override;
 
     // Controls
@@ -69,6 +67,9 @@ public:
 
     // Start-up. FormShow runs once: called before the first show, or by it.
     void FormCreate();
+    // Plays `record`, opened from a puzzle file, under `title` instead of the
+    // puzzle at the tail of the program file. Called before FormShow.
+    void PlayOpenedPuzzle(const TPuzzleRecord &record, const std::string &title);
     void FormShow();
     bool LoadPuzzle();
     void BuildClueLists();
@@ -133,14 +134,9 @@ private:
     int CurrentX() const { return static_cast<int>(CurrentCell & 0xFFFF); }
     int CurrentY() const { return static_cast<int>(CurrentCell >> 16); }
 
-    TRunKelvoForm1(const QString &programPath, std::unique_ptr<TPuzzleRecord> opened,
-                   const std::string &title, QWidget *parent);
-
     QPointer<THelpForm> HelpForm;
-    // The puzzle of an opened file, and its title; null for the puzzle at
-    // the tail of ProgramPath.
+    // The puzzle PlayOpenedPuzzle was given; null for the program file's own.
     std::unique_ptr<TPuzzleRecord> OpenedRecord;
-    std::string OpenedTitle;
     // Where each clue-list entry is cut into lines: the same for every
     // painting of the entry at the same width, so worked out once.
     std::unordered_map<std::string, TClueLines> SplitLines;
