@@ -19,21 +19,19 @@ void Format(const std::string &path, const std::vector<TPuzzleError> &from, std:
     }
 }
 
-// A puzzle program carries its record at the tail, a record file is one.
-void TakeRecord(const std::string &path, const std::string &bytes, TOpenedPuzzle &opened)
+void Refuse(const std::string &path, const std::string &why, TOpenedPuzzle &opened)
 {
-    if (bytes.size() < RECORD_SIZE) {
-        opened.Errors.push_back(path + ": a program that carries no puzzle");
-        return;
-    }
-    TPuzzleRecord record{};
-    std::memcpy(&record, bytes.data() + bytes.size() - RECORD_SIZE, RECORD_SIZE);
+    opened.Errors.push_back(FormatPuzzleError(path, {0, why}));
+}
+
+// Takes `record` when the player can play it.
+void TakeRecord(const std::string &path, const TPuzzleRecord &record, TOpenedPuzzle &opened)
+{
     const std::string damage = ValidateRecord(record);
-    if (!damage.empty()) {
-        opened.Errors.push_back(path + ": " + damage);
-        return;
-    }
-    opened.Record = record;
+    if (!damage.empty())
+        Refuse(path, damage, opened);
+    else
+        opened.Record = record;
 }
 } // namespace
 
@@ -43,16 +41,19 @@ TOpenedPuzzle OpenPuzzle(const std::string &path)
     std::string bytes;
     const std::string failure = ReadPuzzleFile(path, bytes);
     if (!failure.empty()) {
-        opened.Errors.push_back(path + ": " + failure);
+        Refuse(path, failure, opened);
         return opened;
     }
     const TSourceKind kind = DetectSourceKind(bytes, path);
     if (kind == TSourceKind::Program && static_cast<long long>(bytes.size()) <= PUZZLE_FILE_THRESHOLD) {
-        opened.Errors.push_back(path + ": a program that carries no puzzle");
+        Refuse(path, "a program that carries no puzzle", opened);
         return opened;
     }
     if (kind == TSourceKind::Program || kind == TSourceKind::Record) {
-        TakeRecord(path, bytes, opened);
+        // A puzzle program carries its record at the tail; a record file is one.
+        TPuzzleRecord record{};
+        std::memcpy(&record, bytes.data() + bytes.size() - RECORD_SIZE, RECORD_SIZE);
+        TakeRecord(path, record, opened);
         return opened;
     }
 
@@ -79,12 +80,7 @@ TOpenedPuzzle OpenPuzzle(const std::string &path)
         Format(path, built.Errors, opened.Errors);
         return opened;
     }
-    const std::string damage = ValidateRecord(built.Record);
-    if (!damage.empty()) {
-        opened.Errors.push_back(path + ": " + damage);
-        return opened;
-    }
-    opened.Record = built.Record;
+    TakeRecord(path, built.Record, opened);
     return opened;
 }
 
