@@ -9,6 +9,7 @@
 // fork to that moment is the start time; the program's peak resident memory
 // (VmHWM) is read 300 ms later, just before it is closed. Then bench-inproc
 // times the grid repaint, keystrokes and waits inside a real main window.
+#include "BenchPuzFile.h"
 #include "BenchPuzzle.h"
 #include "BenchStats.h"
 #include "logic/Numbering.h"
@@ -502,17 +503,22 @@ int main(int argc, char *argv[])
     ::mkdir(tmpDir.c_str(), 0700);
 
     // The puzzles, packed into copies of the real player.
+    // The same puzzles as .puz files, which the player opens itself.
     struct TCase {
         int Size;
         TBenchPuzzle Puzzle;
         std::string Program;
+        std::string Puz;
         std::vector<TProbe> Probes;
-        std::vector<TRun> Player, Floor;
+        std::vector<TRun> Player, Floor, PlayerPuz;
     };
     std::vector<TCase> cases;
     for (const auto &[size, seed] : {std::pair{17, 1717u}, std::pair{23, 2323u}}) {
-        TCase c{size, MakeBenchPuzzle(size, seed), work + "/bench" + std::to_string(size) + ".run", {}, {}, {}};
-        const std::string error = WritePuzzleProgram(options.Player, c.Program, c.Puzzle.Record);
+        const std::string stem = work + "/bench" + std::to_string(size);
+        TCase c{size, MakeBenchPuzzle(size, seed), stem + ".run", stem + ".puz", {}, {}, {}, {}};
+        std::string error = WritePuzzleProgram(options.Player, c.Program, c.Puzzle.Record);
+        if (error.empty())
+            error = WriteBenchPuz(c.Puz, c.Puzzle.Record);
         if (!error.empty())
             Fail(error);
         c.Probes = ProbesFor(c.Puzzle.Record);
@@ -530,20 +536,21 @@ int main(int argc, char *argv[])
         // falls on all of them alike; warm-up runs are not counted.
         const int total = options.Warmups + options.Runs;
         for (int i = 0; i < total; ++i) {
-            for (int k = 0; k < 4; ++k) {
-                const int which = (i + k) % 4;
-                TCase &c = cases[static_cast<size_t>(which / 2)];
-                const bool isPlayer = which % 2 == 0;
+            for (int k = 0; k < 6; ++k) {
+                const int which = (i + k) % 6;
+                TCase &c = cases[static_cast<size_t>(which / 3)];
+                const int kind = which % 3; // the puzzle program, the floor, the player with a .puz
+                static const char *const names[] = {"player", "floor", "player-puz"};
                 std::string shot;
                 if (!options.Shots.empty() && i == total - 1)
-                    shot = options.Shots + "/" + (isPlayer ? "player" : "floor")
-                        + std::to_string(c.Size) + ".ppm";
+                    shot = options.Shots + "/" + names[kind] + std::to_string(c.Size) + ".ppm";
                 const std::vector<std::string> argv =
-                    isPlayer ? std::vector<std::string>{c.Program}
-                             : std::vector<std::string>{options.Floor, c.Program};
+                    kind == 0 ? std::vector<std::string>{c.Program}
+                    : kind == 1 ? std::vector<std::string>{options.Floor, c.Program}
+                                : std::vector<std::string>{options.Player, c.Puz};
                 const TRun run = RunWindowed(watcher, argv, env, c.Probes, options.SettleMs, shot);
                 if (i >= options.Warmups)
-                    (isPlayer ? c.Player : c.Floor).push_back(run);
+                    (kind == 0 ? c.Player : kind == 1 ? c.Floor : c.PlayerPuz).push_back(run);
             }
             std::fprintf(stderr, "\rstart runs: %d/%d", i + 1, total);
         }
@@ -587,19 +594,28 @@ int main(int argc, char *argv[])
         return Summarise(v);
     };
     auto size = [](const TCase &c) { return std::to_string(c.Size) + " x " + std::to_string(c.Size); };
-    for (const TCase &c : cases) {
-        const TStats p = collect(c.Player, &TRun::StartMs);
-        const TStats f = collect(c.Floor, &TRun::StartMs);
-        const double ratio = p.Median / f.Median;
-        Row("start to first paint, " + size(c) + " (ms, p10-p90)", Spread(p, "%.1f"),
-            Spread(f, "%.1f"), Fmt("%.3f x", ratio), "<= 1.15 x floor", verdict(ratio <= 1.15));
-    }
-    for (const TCase &c : cases) {
-        const TStats p = collect(c.Player, &TRun::CpuMs);
-        const TStats f = collect(c.Floor, &TRun::CpuMs);
-        Row("  CPU time to first paint, " + size(c) + " (ms)", Fmt("%.1f", p.Median),
-            Fmt("%.1f", f.Median), Fmt("%.3f x", p.Median / f.Median), "", "");
-    }
+    // Start to first paint of one way of starting the player, against the floor.
+    auto startRows = [&](const std::string &label, std::vector<TRun> TCase::*runs) {
+        for (const TCase &c : cases) {
+            const TStats p = collect(c.*runs, &TRun::StartMs);
+            const TStats f = collect(c.Floor, &TRun::StartMs);
+            const double ratio = p.Median / f.Median;
+            Row(label + size(c) + " (ms, p10-p90)", Spread(p, "%.1f"), Spread(f, "%.1f"), Fmt("%.3f x", ratio),
+                "<= 1.15 x floor", verdict(ratio <= 1.15));
+        }
+    };
+    auto cpuRows = [&](const std::string &label, std::vector<TRun> TCase::*runs) {
+        for (const TCase &c : cases) {
+            const TStats p = collect(c.*runs, &TRun::CpuMs);
+            const TStats f = collect(c.Floor, &TRun::CpuMs);
+            Row(label + size(c) + " (ms)", Fmt("%.1f", p.Median), Fmt("%.1f", f.Median),
+                Fmt("%.3f x", p.Median / f.Median), "", "");
+        }
+    };
+    startRows("start to first paint, ", &TCase::Player);
+    startRows("  RunKelvo FILE.puz, ", &TCase::PlayerPuz);
+    cpuRows("  CPU time to first paint, ", &TCase::Player);
+    cpuRows("    the same, RunKelvo FILE.puz, ", &TCase::PlayerPuz);
     for (const TCase &c : cases) {
         const TStats p = collect(c.Player, &TRun::HwmMb);
         const TStats f = collect(c.Floor, &TRun::HwmMb);

@@ -1,17 +1,33 @@
-// The player: reads the puzzle at the tail of its own program file and shows it.
+// The player: shows the puzzle at the tail of its own program file, or the
+// puzzle file named on its command line (or picked with --choose).
+#include "OpenPuzzle.h"
 #include "logic/XwdGameProcsUnit.h"
+#include "puzzle/CommandLine.h"
 #include "puzzle/StartUp.h"
 #include "view/MessageBox.h"
+#include "view/PuzzleChooser.h"
 #include "view/RunKelvoUnit1.h"
 
 #include <QApplication>
+#include <QFile>
+#include <QTimer>
+#include <cstdio>
+#include <string>
+#include <vector>
 
-int main(int argc, char *argv[])
+namespace {
+// Lines of errors or warnings a message box lists before it counts the rest.
+constexpr size_t BOX_LINES = 12;
+
+void PrintAll(const std::vector<std::string> &lines)
 {
-    QApplication application(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("RunKelvo"));
-    Q_INIT_RESOURCE(assets);
-    TRunKelvoForm1 form(OwnProgramFile(argc > 0 ? argv[0] : nullptr));
+    for (const std::string &line : lines)
+        std::fprintf(stderr, "%s\n", line.c_str());
+}
+
+// Runs the main window until it closes; the program's exit status.
+int Play(TRunKelvoForm1 &form, const QString &warning = {})
+{
     TXwdProcs procs;
     XwdProcs = &procs;
     form.FormShow();
@@ -24,8 +40,69 @@ int main(int argc, char *argv[])
     } else {
         form.Keeper.WatchProgramEnd();
         form.show();
+        if (!warning.isEmpty())
+            QTimer::singleShot(0, &form, [warning] { ShowMessage(warning); });
         status = QApplication::exec();
     }
     XwdProcs = nullptr;
     return status;
+}
+
+int PlayFile(const std::string &path, const char *argv0)
+{
+    const TOpenedPuzzle opened = OpenPuzzle(path);
+    if (!opened.Ok()) {
+        PrintAll(opened.Warnings);
+        PrintAll(opened.Errors);
+        ShowMessage(QString::fromStdString(JoinMessages(opened.Errors, BOX_LINES)));
+        return EXIT_UNPLAYABLE;
+    }
+    PrintAll(opened.Warnings);
+    QString warning;
+    if (!opened.Warnings.empty())
+        warning = QStringLiteral("The puzzle is shown with these changes:\n\n")
+            + QString::fromStdString(JoinMessages(opened.Warnings, BOX_LINES));
+    TRunKelvoForm1 form(OwnProgramFile(argv0));
+    form.PlayOpenedPuzzle(opened.Record, DeriveFileTitle(path));
+    return Play(form, warning);
+}
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    TCommandLine command = ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+    switch (command.Mode) {
+    case TRunMode::Help:
+        std::fputs(PlayerUsage().c_str(), stdout);
+        return 0;
+    case TRunMode::Version:
+        std::printf("RunKelvo %s\n", RUNKELVO_VERSION);
+        return 0;
+    case TRunMode::Usage:
+        std::fprintf(stderr, "RunKelvo: %s\nTry 'RunKelvo --help'.\n", command.Error.c_str());
+        return EXIT_USAGE;
+    default:
+        break;
+    }
+
+    std::vector<char *> qtArgv{argv[0]};
+    for (std::string &arg : command.QtArguments)
+        qtArgv.push_back(arg.data());
+    qtArgv.push_back(nullptr);
+    int qtArgc = int(qtArgv.size()) - 1;
+    QApplication application(qtArgc, qtArgv.data());
+    QApplication::setApplicationName(QStringLiteral("RunKelvo"));
+    Q_INIT_RESOURCE(assets);
+    if (command.Mode == TRunMode::OwnPuzzle) {
+        TRunKelvoForm1 form(OwnProgramFile(argv[0]));
+        return Play(form);
+    }
+    std::string path = command.File;
+    if (path.empty()) {
+        const QString chosen = ChoosePuzzleFile();
+        if (chosen.isEmpty())
+            return 0;
+        path = QFile::encodeName(chosen).toStdString();
+    }
+    return PlayFile(path, argv[0]);
 }

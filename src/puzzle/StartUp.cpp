@@ -34,12 +34,24 @@ bool IsWellFormedUtf8(const std::string &text)
     }
     return true;
 }
+
+void UpperCaseAtoZ(std::string &text)
+{
+    for (char &c : text)
+        if (c >= 'a' && c <= 'z')
+            c = static_cast<char>(c - 32);
+}
+
+std::string FileNameOf(const std::string &path)
+{
+    const size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
 } // namespace
 
 std::string DerivePuzzleTitle(const std::string &programPath)
 {
-    const size_t slash = programPath.find_last_of('/');
-    std::string name = slash == std::string::npos ? programPath : programPath.substr(slash + 1);
+    std::string name = FileNameOf(programPath);
     // Characters, not bytes: a UTF-8 name loses its last four characters
     // whole. A name that is not UTF-8 is taken a byte a character.
     size_t cut = name.size();
@@ -55,9 +67,17 @@ std::string DerivePuzzleTitle(const std::string &programPath)
     if (dropped < 4 || cut == 0)
         return {};
     name.resize(cut);
-    for (char &c : name)
-        if (c >= 'a' && c <= 'z')
-            c = static_cast<char>(c - 32);
+    UpperCaseAtoZ(name);
+    return name;
+}
+
+std::string DeriveFileTitle(const std::string &path)
+{
+    std::string name = FileNameOf(path);
+    const size_t dot = name.find_last_of('.');
+    if (dot != std::string::npos && dot > 0)
+        name.resize(dot);
+    UpperCaseAtoZ(name);
     return name;
 }
 
@@ -133,6 +153,33 @@ TLoadResult IoFailure(const std::string &path, int error)
 }
 } // namespace
 
+namespace {
+// Where the ELF image in an open file ends: the end of its section header
+// table, which the linker and strip put last. 0 when the file is no ELF file.
+// A player built with symbols is larger than PUZZLE_FILE_THRESHOLD, but a
+// puzzle program always holds bytes after the end of its player's image.
+long long ElfImageEnd(int fd)
+{
+    unsigned char header[64] = {};
+    if (::pread(fd, header, sizeof header, 0) != static_cast<ssize_t>(sizeof header)
+        || std::memcmp(header, "\x7F" "ELF", 4) != 0 || header[5] != 1) // little-endian only
+        return 0;
+    auto field = [&header](size_t at, size_t size) {
+        unsigned long long value = 0;
+        for (size_t k = size; k-- > 0;)
+            value = value << 8 | header[at + k];
+        return value;
+    };
+    const bool wide = header[4] == 2; // ELFCLASS64
+    const unsigned long long tableStart = wide ? field(0x28, 8) : field(0x20, 4);
+    const unsigned long long entrySize = field(wide ? 0x3A : 0x2E, 2);
+    const unsigned long long entries = field(wide ? 0x3C : 0x30, 2);
+    if (tableStart > (1ULL << 40))
+        return 0;
+    return static_cast<long long>(tableStart + entrySize * entries);
+}
+} // namespace
+
 TLoadResult LoadPuzzleFile(const std::string &path, TPuzzleRecord &record)
 {
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
@@ -144,7 +191,7 @@ TLoadResult LoadPuzzleFile(const std::string &path, TPuzzleRecord &record)
         ::close(fd);
         return IoFailure(path, err);
     }
-    if (st.st_size <= PUZZLE_FILE_THRESHOLD) {
+    if (st.st_size <= PUZZLE_FILE_THRESHOLD || st.st_size <= ElfImageEnd(fd)) {
         ::close(fd);
         return {TLoadOutcome::NoPuzzle, {}};
     }

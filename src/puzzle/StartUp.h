@@ -22,6 +22,12 @@ std::string FileNameText(const std::string &bytes);
 // against the working folder when /proc is not there.
 std::string OwnProgramFile(const char *argv0);
 
+// The title of a puzzle file the player opens: its name (after the last '/')
+// without its extension, a to z upper-cased and every other byte unchanged:
+// Sunday.Times.ipuz gives SUNDAY.TIMES; a name without a dot, or one whose
+// only dot leads it, is kept whole.
+std::string DeriveFileTitle(const std::string &path);
+
 struct TTempFolder {
     std::string Path;  // ends in '/'; empty when refused
     std::string Error; // why the folder was refused
@@ -45,6 +51,7 @@ struct TLoadResult {
 };
 
 // Copies the last RECORD_SIZE bytes of a file larger than PUZZLE_FILE_THRESHOLD
-// into `record`. A damaged record (grid size outside 1 to 23) leaves `record`
+// into `record`. An ELF file that ends with its own image (a player built
+// with symbols, not a puzzle program) carries no puzzle, whatever its size. A damaged record (grid size outside 1 to 23) leaves `record`
 // all zero.
 TLoadResult LoadPuzzleFile(const std::string &path, TPuzzleRecord &record);

@@ -254,7 +254,9 @@ void TRunKelvoForm1::FormShow()
     if (Shown)
         return;
     Shown = true;
-    if (!LoadPuzzle())
+    if (OpenedRecord)
+        PuzzleRecord = *OpenedRecord;
+    else if (!LoadPuzzle())
         return;
     ComputeCellSize();
     InitGridColours();
@@ -348,6 +350,15 @@ void TRunKelvoForm1::HelpBtnClick()
 THelpForm *TRunKelvoForm1::HelpWindow() const
 {
     return HelpForm.data();
+}
+
+void TRunKelvoForm1::PlayOpenedPuzzle(const TPuzzleRecord &record, const std::string &title)
+{
+    OpenedRecord = std::make_unique<TPuzzleRecord>(record);
+    PuzzleTitle = title;
+    ApplicationTitle = QString::fromStdString(FileNameText(PuzzleTitle));
+    setWindowTitle(ApplicationTitle);
+    CloseBtn->SetHint(QStringLiteral("Close ") + ApplicationTitle);
 }
 
 void TRunKelvoForm1::RepaintClueBar()

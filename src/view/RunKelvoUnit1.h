@@ -10,11 +10,13 @@
 #include <QLabel>
 #include <QPointer>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <unordered_map>
 
 class QKeyEvent;
 class THelpForm;
+struct TPuzzleRecord;
 
 // The text of the selected clue-list entry, or empty; the clue bar shows it.
 extern std::string ClueBarText;
@@ -77,6 +79,9 @@ public:
 
     // Start-up. FormShow runs once: called before the first show, or by it.
     void FormCreate();
+    // Plays `record`, opened from a puzzle file, under `title` instead of the
+    // puzzle at the tail of the program file. Called before FormShow.
+    void PlayOpenedPuzzle(const TPuzzleRecord &record, const std::string &title);
     void FormShow();
     bool LoadPuzzle();
     void BuildClueLists();
@@ -163,6 +168,8 @@ private:
     int CurrentY() const { return static_cast<int>(CurrentCell >> 16); }
 
     QPointer<THelpForm> HelpForm;
+    // The puzzle PlayOpenedPuzzle was given; null for the program file's own.
+    std::unique_ptr<TPuzzleRecord> OpenedRecord;
     // Where each clue-list entry is cut into lines: the same for every
     // painting of the entry at the same width, so worked out once.
     std::unordered_map<std::string, TClueLines> SplitLines;

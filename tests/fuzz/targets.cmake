@@ -9,20 +9,20 @@ set(RUNKELVO_FUZZ_LIBS_progress runkelvo-core)
 set(RUNKELVO_FUZZ_LIBS_cp1252 runkelvo-core)
 set(RUNKELVO_FUZZ_LIBS_cluewrap runkelvo-core)
 
-# The packer of tools/pack: its text puzzle parser and builder, and the text
+# The importers of src/import: the text puzzle parser and builder, and the text
 # form it dumps of any record.
-if(TARGET runkelvo-packlib)
+if(TARGET runkelvo-import)
     list(APPEND RUNKELVO_FUZZ_TARGETS textpuzzle dump)
-    set(RUNKELVO_FUZZ_LIBS_textpuzzle runkelvo-packlib runkelvo-core)
-    set(RUNKELVO_FUZZ_LIBS_dump runkelvo-packlib runkelvo-core)
+    set(RUNKELVO_FUZZ_LIBS_textpuzzle runkelvo-import runkelvo-core)
+    set(RUNKELVO_FUZZ_LIBS_dump runkelvo-import runkelvo-core)
 endif()
 
-# Its importers of .puz and ipuz files.
-if(TARGET runkelvo-packlib)
-    get_target_property(packlib_sources runkelvo-packlib SOURCES)
-    if("PuzFile.cpp" IN_LIST packlib_sources AND "IpuzFile.cpp" IN_LIST packlib_sources)
+# The .puz and ipuz readers.
+if(TARGET runkelvo-import)
+    get_target_property(import_sources runkelvo-import SOURCES)
+    if("PuzFile.cpp" IN_LIST import_sources AND "IpuzFile.cpp" IN_LIST import_sources)
         list(APPEND RUNKELVO_FUZZ_TARGETS puz ipuz)
-        set(RUNKELVO_FUZZ_LIBS_puz runkelvo-packlib runkelvo-core)
-        set(RUNKELVO_FUZZ_LIBS_ipuz runkelvo-packlib runkelvo-core)
+        set(RUNKELVO_FUZZ_LIBS_puz runkelvo-import runkelvo-core)
+        set(RUNKELVO_FUZZ_LIBS_ipuz runkelvo-import runkelvo-core)
     endif()
 endif()

@@ -1,0 +1,180 @@
+// Puzzle files opened for play by the player: every kind the packer takes,
+// known by content, with the packer's checks; what cannot be played is
+// refused with the reader's message, and what the solver sees differently is
+// told as a warning.
+#include "ImportedPuzzle.h"
+#include "OpenPuzzle.h"
+#include "PackFixtures.h"
+#include "ProgramWriter.h"
+#include "PuzWriter.h"
+
+#include <QtTest>
+
+#include <QFile>
+#include <QTemporaryDir>
+
+namespace {
+const char *const EXAMPLE_IPUZ =
+    "{\n"
+    "  \"version\": \"http://ipuz.org/v2\", \"kind\": [\"http://ipuz.org/crossword#1\"],\n"
+    "  \"dimensions\": {\"width\": 4, \"height\": 4}, \"author\": \"Jane Doe\",\n"
+    "  \"puzzle\": [[1, 0, 2, \"#\"], [0, \"#\", 3, 4], [5, 6, 0, 0], [\"#\", 7, 0, 0]],\n"
+    "  \"solution\": [[\"C\", \"A\", \"T\", \"#\"], [\"A\", \"#\", \"O\", \"X\"], [\"B\", \"E\", \"A\", \"R\"], [\"#\", \"E\", \"N\", \"S\"]],\n"
+    "  \"clues\": {\"Across\": [[1, \"Feline\"], [3, \"Cattle\"], [5, \"Bruin\"], [7, \"Finishes\"]],\n"
+    "            \"Down\": [[1, \"Taxi\"], [2, \"Steer\"], [4, \"Question\"], [6, \"Nothing\"]]}\n"
+    "}\n";
+
+TPuzzleRecord ExampleRecord()
+{
+    return BuildText(ExampleText()).Record;
+}
+
+std::string ExampleProgram()
+{
+    const std::string player = "\x7F" "ELF a player of a few bytes";
+    return *ComposeProgram(player, ExampleRecord());
+}
+
+QString Joined(const std::vector<std::string> &lines)
+{
+    QStringList out;
+    for (const std::string &line : lines)
+        out << QString::fromStdString(line);
+    return out.join(QLatin1Char('\n'));
+}
+} // namespace
+
+class OpenPuzzleTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() { QVERIFY(Dir.isValid()); }
+    void everyKindOfFilePlaysTheSamePuzzle_data();
+    void everyKindOfFilePlaysTheSamePuzzle();
+    void unplayableFilesGiveTheReadersMessage_data();
+    void unplayableFilesGiveTheReadersMessage();
+    void longCluesAreShortenedWithAWarning();
+    void rebusSquaresAreWarnedAbout();
+    void longListsOfMessagesAreCut();
+
+private:
+    QString Write(const QString &name, const std::string &bytes);
+    QTemporaryDir Dir;
+};
+
+QString OpenPuzzleTest::Write(const QString &name, const std::string &bytes)
+{
+    const QString path = Dir.filePath(name);
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)
+        || file.write(bytes.data(), qint64(bytes.size())) != qint64(bytes.size()))
+        qFatal("cannot write %s", qPrintable(path));
+    return path;
+}
+
+void OpenPuzzleTest::everyKindOfFilePlaysTheSamePuzzle_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("bytes");
+
+    QTest::newRow("puzzle text") << "example.txt" << Q(ExampleText());
+    QTest::newRow(".puz") << "example.puz" << Q(WritePuz(ExamplePuz()));
+    QTest::newRow("ipuz") << "example.ipuz" << QByteArray(EXAMPLE_IPUZ);
+    QTest::newRow("puzzle program") << "example.run" << Q(ExampleProgram());
+    QTest::newRow("record file") << "example.rec" << Q(RecordBytes(ExampleRecord()));
+    // The content decides, never the extension.
+    QTest::newRow(".puz named .txt") << "example.txt" << Q(WritePuz(ExamplePuz()));
+    QTest::newRow("ipuz named .puz") << "example.puz" << QByteArray(EXAMPLE_IPUZ);
+    QTest::newRow("text named .run") << "example.run" << Q(ExampleText());
+}
+
+void OpenPuzzleTest::everyKindOfFilePlaysTheSamePuzzle()
+{
+    QFETCH(QString, name);
+    QFETCH(QByteArray, bytes);
+    const TOpenedPuzzle opened = OpenPuzzle(Write(name, bytes.toStdString()).toStdString());
+    QVERIFY2(opened.Ok(), qPrintable(Joined(opened.Errors)));
+    QVERIFY2(opened.Warnings.empty(), qPrintable(Joined(opened.Warnings)));
+    QCOMPARE(RecordAsBytes(opened.Record), RecordAsBytes(ExampleRecord()));
+}
+
+void OpenPuzzleTest::unplayableFilesGiveTheReadersMessage_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("bytes");
+    // The first error after "PATH"; empty for the first error of the reader
+    // of the file's kind, as the packer shows it.
+    QTest::addColumn<QString>("message");
+
+    std::string cut = WritePuz(ExamplePuz());
+    cut.resize(60);
+    QTest::newRow("a .puz cut short") << "cut.puz" << Q(cut) << "";
+    TPuzSource scrambled = ExamplePuz();
+    scrambled.Key = "1234";
+    QTest::newRow("a scrambled .puz") << "locked.puz" << Q(WritePuz(scrambled)) << "";
+    QTest::newRow("not JSON") << "bad.ipuz" << QByteArray("{\"kind\": ") << "";
+    QTest::newRow("a text with a syntax error") << "bad.txt" << QByteArray("grid:\nCAT\n") << "";
+    QTest::newRow("a text the builder refuses") << "bad.txt" << Q(TextForGrid({"CAT", "A#O", "BEE"}, "language: 9\n"))
+                                               << "";
+    std::string program = ExampleProgram();
+    program[program.size() - RECORD_SIZE] = 40;
+    QTest::newRow("a program with a damaged record") << "damaged.run" << Q(program)
+                                                     << ": This puzzle is damaged: its grid size 40 is outside 1 to 23.";
+    QTest::newRow("a player without a puzzle") << "RunKelvo" << QByteArray("\x7F" "ELF and no more")
+                                               << ": a program that carries no puzzle";
+}
+
+void OpenPuzzleTest::unplayableFilesGiveTheReadersMessage()
+{
+    QFETCH(QString, name);
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, message);
+    const QString path = Write(name, bytes.toStdString());
+    const TOpenedPuzzle opened = OpenPuzzle(path.toStdString());
+    QVERIFY(!opened.Ok());
+    QString expected = path + message;
+    if (message.isEmpty()) {
+        std::vector<TPuzzleError> errors = ImportPuzzle(bytes.toStdString(), {}).Errors;
+        if (name.endsWith(QLatin1String(".txt")))
+            errors = BuildText(bytes.toStdString()).Errors;
+        QVERIFY(!errors.empty());
+        expected = QString::fromStdString(FormatPuzzleError(path.toStdString(), errors.front()));
+    }
+    QCOMPARE(QString::fromStdString(opened.Errors.front()), expected);
+    QCOMPARE(RecordAsBytes(opened.Record), QByteArray(RECORD_SIZE, '\0'));
+}
+
+void OpenPuzzleTest::longCluesAreShortenedWithAWarning()
+{
+    std::vector<std::string> lines = ExampleLines();
+    const std::string longClue = "Feline" + std::string(20, ' ') + std::string(100, 'x');
+    lines[7] = "1 " + longClue;
+    const QString path = Write(QStringLiteral("long.txt"), Lines(lines));
+    const TOpenedPuzzle opened = OpenPuzzle(path.toStdString());
+    QVERIFY2(opened.Ok(), qPrintable(Joined(opened.Errors)));
+    QCOMPARE(opened.Warnings.size(), size_t(1));
+    QVERIFY2(QString::fromStdString(opened.Warnings[0]).startsWith(path + ":8: warning: the clue is "),
+             opened.Warnings[0].c_str());
+    // The packer refuses the same text unless told to shorten it.
+    QVERIFY(!BuildText(Lines(lines)).Ok());
+}
+
+void OpenPuzzleTest::rebusSquaresAreWarnedAbout()
+{
+    QByteArray ipuz(EXAMPLE_IPUZ);
+    ipuz.replace("[\"B\", \"E\", \"A\", \"R\"]", "[\"B\", \"E\", \"AB\", \"R\"]");
+    const QString path = Write(QStringLiteral("rebus.ipuz"), ipuz.toStdString());
+    const TOpenedPuzzle opened = OpenPuzzle(path.toStdString());
+    QVERIFY2(opened.Ok(), qPrintable(Joined(opened.Errors)));
+    QVERIFY2(Joined(opened.Warnings).contains(QStringLiteral("rebus")), qPrintable(Joined(opened.Warnings)));
+    QCOMPARE(RecordAsBytes(opened.Record), RecordAsBytes(ExampleRecord()));
+}
+
+void OpenPuzzleTest::longListsOfMessagesAreCut()
+{
+    QCOMPARE(JoinMessages({"a", "b"}, 3), std::string("a\nb"));
+    QCOMPARE(JoinMessages({"a", "b", "c", "d", "e"}, 3), std::string("a\nb\nc\n... and 2 more"));
+}
+
+QTEST_APPLESS_MAIN(OpenPuzzleTest)
+#include "OpenPuzzleTest.moc"
