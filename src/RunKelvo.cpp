@@ -1,8 +1,8 @@
 // The player: shows the puzzle at the tail of its own program file, or the
 // puzzle file named on its command line (or picked with --choose).
-#include "OpenPuzzle.h"
 #include "logic/XwdGameProcsUnit.h"
 #include "puzzle/CommandLine.h"
+#include "puzzle/PuzzleOpener.h"
 #include "puzzle/StartUp.h"
 #include "view/MessageBox.h"
 #include "view/PuzzleChooser.h"
@@ -50,7 +50,8 @@ int Play(TRunKelvoForm1 &form, const QString &warning = {})
 
 int PlayFile(const std::string &path, const char *argv0)
 {
-    const TOpenedPuzzle opened = OpenPuzzle(path);
+    const std::string ownProgram = OwnProgramFile(argv0);
+    const TOpenedPuzzle opened = OpenWithPacker(FindPacker(ownProgram), path);
     if (!opened.Ok()) {
         PrintAll(opened.Warnings);
         PrintAll(opened.Errors);
@@ -62,7 +63,7 @@ int PlayFile(const std::string &path, const char *argv0)
     if (!opened.Warnings.empty())
         warning = QStringLiteral("The puzzle is shown with these changes:\n\n")
             + QString::fromStdString(JoinMessages(opened.Warnings, BOX_LINES));
-    TRunKelvoForm1 form(OwnProgramFile(argv0));
+    TRunKelvoForm1 form(ownProgram);
     form.PlayOpenedPuzzle(opened.Record, DeriveFileTitle(path));
     return Play(form, warning);
 }

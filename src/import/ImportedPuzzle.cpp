@@ -2,7 +2,7 @@
 
 #include "IpuzFile.h"
 #include "PuzFile.h"
-#include "Utf8Text.h"
+#include "puzzle/Utf8Text.h"
 #include "ProgramWriter.h"
 #include "puzzle/Cp1252.h"
 #include "puzzle/PermittedKeys.h"

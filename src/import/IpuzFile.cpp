@@ -1,6 +1,6 @@
 #include "IpuzFile.h"
 
-#include "Utf8Text.h"
+#include "puzzle/Utf8Text.h"
 #include "logic/Numbering.h"
 
 #include <QByteArray>

@@ -83,13 +83,3 @@ TOpenedPuzzle OpenPuzzle(const std::string &path)
     TakeRecord(path, built.Record, opened);
     return opened;
 }
-
-std::string JoinMessages(const std::vector<std::string> &messages, size_t limit)
-{
-    std::string text;
-    for (size_t i = 0; i < messages.size() && i < limit; ++i)
-        text += (i > 0 ? "\n" : "") + messages[i];
-    if (messages.size() > limit)
-        text += "\n... and " + std::to_string(messages.size() - limit) + " more";
-    return text;
-}

@@ -1,6 +1,6 @@
 #include "PuzzleBuilder.h"
 
-#include "Utf8Text.h"
+#include "puzzle/Utf8Text.h"
 #include "logic/Numbering.h"
 #include "puzzle/Cp1252.h"
 #include "puzzle/PermittedKeys.h"

@@ -1,7 +1,7 @@
 #include "TextPuzzle.h"
 
 #include "ProgramWriter.h"
-#include "Utf8Text.h"
+#include "puzzle/Utf8Text.h"
 #include "logic/Numbering.h"
 #include "puzzle/Cp1252.h"
 

@@ -7,7 +7,7 @@
 #include "ImportedPuzzle.h"
 #include "PuzzleBuilder.h"
 #include "TextPuzzle.h"
-#include "Utf8Text.h"
+#include "puzzle/Utf8Text.h"
 
 #include <cstdint>
 #include <cstring>

@@ -6,7 +6,7 @@
 
 #include "PuzzleBuilder.h"
 #include "TextPuzzle.h"
-#include "Utf8Text.h"
+#include "puzzle/Utf8Text.h"
 #include "puzzle/PuzzleRecord.h"
 
 #include <algorithm>

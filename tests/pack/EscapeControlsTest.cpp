@@ -1,5 +1,5 @@
 // EscapeControls: what a message shows of text taken from a file.
-#include "Utf8Text.h"
+#include "puzzle/Utf8Text.h"
 
 #include <QtTest>
 

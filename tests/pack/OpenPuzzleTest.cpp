@@ -42,6 +42,17 @@ QString Joined(const std::vector<std::string> &lines)
         out << QString::fromStdString(line);
     return out.join(QLatin1Char('\n'));
 }
+
+// Opens `path` both ways: with the readers in this process, and through
+// runkelvo-pack --open as the player does. Both must agree to the byte.
+void Open(const QString &path, TOpenedPuzzle &opened)
+{
+    opened = OpenPuzzle(path.toStdString());
+    const TOpenedPuzzle packed = OpenWithPacker(PACKER_PATH, path.toStdString());
+    QCOMPARE(Joined(packed.Errors), Joined(opened.Errors));
+    QCOMPARE(Joined(packed.Warnings), Joined(opened.Warnings));
+    QCOMPARE(RecordAsBytes(packed.Record), RecordAsBytes(opened.Record));
+}
 } // namespace
 
 class OpenPuzzleTest : public QObject {
@@ -56,6 +67,8 @@ private slots:
     void longCluesAreShortenedWithAWarning();
     void rebusSquaresAreWarnedAbout();
     void longListsOfMessagesAreCut();
+    void aPackerThatCannotRunIsNamed();
+    void onlyAPackerNoOneElseMayWriteIsRun();
 
 private:
     QString Write(const QString &name, const std::string &bytes);
@@ -92,7 +105,10 @@ void OpenPuzzleTest::everyKindOfFilePlaysTheSamePuzzle()
 {
     QFETCH(QString, name);
     QFETCH(QByteArray, bytes);
-    const TOpenedPuzzle opened = OpenPuzzle(Write(name, bytes.toStdString()).toStdString());
+    TOpenedPuzzle opened;
+    Open(Write(name, bytes.toStdString()), opened);
+    if (QTest::currentTestFailed())
+        return;
     QVERIFY2(opened.Ok(), qPrintable(Joined(opened.Errors)));
     QVERIFY2(opened.Warnings.empty(), qPrintable(Joined(opened.Warnings)));
     QCOMPARE(RecordAsBytes(opened.Record), RecordAsBytes(ExampleRecord()));
@@ -130,7 +146,10 @@ void OpenPuzzleTest::unplayableFilesGiveTheReadersMessage()
     QFETCH(QByteArray, bytes);
     QFETCH(QString, message);
     const QString path = Write(name, bytes.toStdString());
-    const TOpenedPuzzle opened = OpenPuzzle(path.toStdString());
+    TOpenedPuzzle opened;
+    Open(path, opened);
+    if (QTest::currentTestFailed())
+        return;
     QVERIFY(!opened.Ok());
     QString expected = path + message;
     if (message.isEmpty()) {
@@ -150,7 +169,10 @@ void OpenPuzzleTest::longCluesAreShortenedWithAWarning()
     const std::string longClue = "Feline" + std::string(20, ' ') + std::string(100, 'x');
     lines[7] = "1 " + longClue;
     const QString path = Write(QStringLiteral("long.txt"), Lines(lines));
-    const TOpenedPuzzle opened = OpenPuzzle(path.toStdString());
+    TOpenedPuzzle opened;
+    Open(path, opened);
+    if (QTest::currentTestFailed())
+        return;
     QVERIFY2(opened.Ok(), qPrintable(Joined(opened.Errors)));
     QCOMPARE(opened.Warnings.size(), size_t(1));
     QVERIFY2(QString::fromStdString(opened.Warnings[0]).startsWith(path + ":8: warning: the clue is "),
@@ -164,7 +186,10 @@ void OpenPuzzleTest::rebusSquaresAreWarnedAbout()
     QByteArray ipuz(EXAMPLE_IPUZ);
     ipuz.replace("[\"B\", \"E\", \"A\", \"R\"]", "[\"B\", \"E\", \"AB\", \"R\"]");
     const QString path = Write(QStringLiteral("rebus.ipuz"), ipuz.toStdString());
-    const TOpenedPuzzle opened = OpenPuzzle(path.toStdString());
+    TOpenedPuzzle opened;
+    Open(path, opened);
+    if (QTest::currentTestFailed())
+        return;
     QVERIFY2(opened.Ok(), qPrintable(Joined(opened.Errors)));
     QVERIFY2(Joined(opened.Warnings).contains(QStringLiteral("rebus")), qPrintable(Joined(opened.Warnings)));
     QCOMPARE(RecordAsBytes(opened.Record), RecordAsBytes(ExampleRecord()));
@@ -174,6 +199,33 @@ void OpenPuzzleTest::longListsOfMessagesAreCut()
 {
     QCOMPARE(JoinMessages({"a", "b"}, 3), std::string("a\nb"));
     QCOMPARE(JoinMessages({"a", "b", "c", "d", "e"}, 3), std::string("a\nb\nc\n... and 2 more"));
+}
+
+void OpenPuzzleTest::aPackerThatCannotRunIsNamed()
+{
+    const std::string path = Write(QStringLiteral("example.txt"), ExampleText()).toStdString();
+    const TOpenedPuzzle none = OpenWithPacker("", path);
+    QCOMPARE(none.Errors.size(), size_t(1));
+    QVERIFY2(none.Errors[0].find("needs runkelvo-pack") != std::string::npos, none.Errors[0].c_str());
+    const TOpenedPuzzle missing = OpenWithPacker(Dir.filePath("runkelvo-pack").toStdString(), path);
+    QCOMPARE(missing.Errors.size(), size_t(1));
+    QVERIFY2(missing.Errors[0].find("cannot run") != std::string::npos, missing.Errors[0].c_str());
+    QCOMPARE(RecordAsBytes(missing.Record), QByteArray(RECORD_SIZE, '\0'));
+}
+
+// A packer beside the player is run only when it is as safe to run as the
+// player itself: a copy anyone else may change is passed over.
+void OpenPuzzleTest::onlyAPackerNoOneElseMayWriteIsRun()
+{
+    const QString player = Dir.filePath(QStringLiteral("RunKelvo"));
+    const QString packer = Dir.filePath(QStringLiteral("runkelvo-pack"));
+    QVERIFY(QFile::copy(QStringLiteral(PACKER_PATH), packer));
+    QVERIFY(QFile::setPermissions(packer, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ExeGroup));
+    QCOMPARE(QString::fromStdString(FindPacker(player.toStdString())), packer);
+    QVERIFY(QFile::setPermissions(packer, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::WriteGroup));
+    QVERIFY(QString::fromStdString(FindPacker(player.toStdString())) != packer);
+    QVERIFY(QFile::setPermissions(packer, QFile::ReadOwner | QFile::WriteOwner));
+    QVERIFY(QString::fromStdString(FindPacker(player.toStdString())) != packer);
 }
 
 QTEST_APPLESS_MAIN(OpenPuzzleTest)

@@ -1,7 +1,7 @@
 #include "PackFixtures.h"
 
 #include "TextPuzzle.h"
-#include "Utf8Text.h"
+#include "puzzle/Utf8Text.h"
 #include "logic/Numbering.h"
 
 std::vector<std::string> ExampleLines()

@@ -4,11 +4,12 @@
 // the text form of a record or of an imported puzzle.
 #include "ImportedPuzzle.h"
 #include "IpuzFile.h"
+#include "OpenPuzzle.h"
 #include "ProgramWriter.h"
 #include "PuzFile.h"
 #include "PuzzleBuilder.h"
 #include "TextPuzzle.h"
-#include "Utf8Text.h"
+#include "puzzle/Utf8Text.h"
 #include "puzzle/StartUp.h"
 
 #include <cerrno>
@@ -61,6 +62,7 @@ void PrintUsage(std::ostream &out)
            "       runkelvo-pack PROGRAM.run --player NEW -o OUT.run\n"
            "       runkelvo-pack - -o OUT [OPTION]...\n"
            "       runkelvo-pack --dump FILE [--key NNNN] [--language N] [--shorten]\n"
+           "       runkelvo-pack --open FILE\n"
            "\n"
            "Packs a puzzle into a puzzle program: the RunKelvo player padded with zero\n"
            "bytes to " << GroupDigits(PUZZLE_FILE_THRESHOLD)
@@ -86,6 +88,9 @@ void PrintUsage(std::ostream &out)
            "  --dump FILE       print the text form of the record at the end of FILE,\n"
            "                    a puzzle program or a record file, or of a .puz or\n"
            "                    ipuz file\n"
+           "  --open FILE       write the puzzle record RunKelvo plays for FILE to the\n"
+           "                    standard output (RunKelvo FILE runs this): long texts\n"
+           "                    are shortened, with a warning each\n"
            "  -h, --help        show this help\n"
            "  --version         show the version\n"
            "\n"
@@ -103,6 +108,7 @@ struct TOptions {
     std::optional<std::string> Output;
     std::optional<std::string> Player;
     std::optional<std::string> Dump;
+    std::optional<std::string> Open;
     std::optional<std::string> Key;
     std::optional<std::string> Language;
     bool RecordOnly = false;
@@ -168,6 +174,7 @@ TOptions ParseArguments(const std::vector<std::string> &args)
             } else if (TakeValue(args, i, "-o", options.Output) || TakeValue(args, i, "--output", options.Output)
                        || TakeValue(args, i, "--player", options.Player)
                        || TakeValue(args, i, "--dump", options.Dump)
+                       || TakeValue(args, i, "--open", options.Open)
                        || TakeValue(args, i, "--key", options.Key)
                        || TakeValue(args, i, "--language", options.Language)) {
             } else {
@@ -186,6 +193,12 @@ TOptions ParseArguments(const std::vector<std::string> &args)
     if (options.Language
         && (options.Language->size() != 1 || (*options.Language)[0] < '0' || (*options.Language)[0] > '8'))
         throw TUsageError{"--language takes a number from 0 to 8, not '" + *options.Language + "'"};
+    if (options.Open) {
+        if (!options.Input.empty() || options.Output || options.Player || options.RecordOnly || options.Dump
+            || options.Key || options.Language || options.Shorten)
+            throw TUsageError{"--open takes a file and no other argument"};
+        return options;
+    }
     if (options.Dump) {
         if (!options.Input.empty() || options.Output || options.Player || options.RecordOnly)
             throw TUsageError{"--dump takes a file and no other argument but --key, --language and --shorten"};
@@ -397,6 +410,24 @@ int Pack(const TOptions &options, const std::string &argv0)
     return WriteOutput(options, argv0, built.Record, *output);
 }
 
+// The record the player plays for a file, on the standard output.
+int Open(const std::string &path)
+{
+    if (::isatty(STDOUT_FILENO)) {
+        Report(std::string(PROGRAM) + ": --open writes a binary puzzle record; send the standard output to a file"
+               " or a pipe");
+        return EXIT_USAGE;
+    }
+    const TOpenedPuzzle opened = OpenPuzzle(path);
+    for (const std::string &line : opened.Warnings)
+        Report(line);
+    for (const std::string &line : opened.Errors)
+        Report(line);
+    if (!opened.Ok())
+        return EXIT_FILE_ERROR;
+    return WriteOut(std::string(reinterpret_cast<const char *>(&opened.Record), RECORD_SIZE)) ? 0 : EXIT_FILE_ERROR;
+}
+
 int Run(const std::vector<std::string> &args, const std::string &argv0)
 {
     TOptions options;
@@ -414,6 +445,8 @@ int Run(const std::vector<std::string> &args, const std::string &argv0)
     }
     if (options.Version)
         return WriteOut(std::string(PROGRAM) + ' ' + RUNKELVO_VERSION + '\n') ? 0 : EXIT_FILE_ERROR;
+    if (options.Open)
+        return Open(*options.Open);
     if (options.Dump)
         return Dump(options);
     return Pack(options, argv0);

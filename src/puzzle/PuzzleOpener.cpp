@@ -1,0 +1,158 @@
+#include "PuzzleOpener.h"
+
+#include "Utf8Text.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <poll.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char **environ;
+
+namespace {
+const char *const PACKER_NAME = "runkelvo-pack";
+// More than any list of messages a puzzle file gives; the rest is dropped.
+constexpr size_t MAX_MESSAGES_BYTES = 256 * 1024;
+
+bool MayRun(const std::string &path)
+{
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || (st.st_mode & S_IXUSR) == 0)
+        return false;
+    return (st.st_uid == 0 || st.st_uid == ::geteuid()) && (st.st_mode & (S_IWGRP | S_IWOTH)) == 0;
+}
+
+TOpenedPuzzle Refused(const std::string &path, const std::string &why)
+{
+    TOpenedPuzzle opened;
+    opened.Errors.push_back(EscapeControls(path) + ": " + why);
+    return opened;
+}
+
+// Reads both pipes to their ends; `out` keeps at most `outLimit` bytes and
+// `err` at most MAX_MESSAGES_BYTES, the rest is read and dropped.
+void ReadBoth(int outFd, int errFd, size_t outLimit, std::string &out, std::string &err)
+{
+    pollfd fds[2] = {{outFd, POLLIN, 0}, {errFd, POLLIN, 0}};
+    std::string *into[2] = {&out, &err};
+    const size_t limits[2] = {outLimit, MAX_MESSAGES_BYTES};
+    int open = 2;
+    char buffer[8192];
+    while (open > 0) {
+        if (::poll(fds, 2, -1) < 0) {
+            if (errno == EINTR)
+                continue;
+            return;
+        }
+        for (int i = 0; i < 2; ++i) {
+            if (fds[i].fd < 0 || fds[i].revents == 0)
+                continue;
+            const ssize_t got = ::read(fds[i].fd, buffer, sizeof buffer);
+            if (got < 0 && errno == EINTR)
+                continue;
+            if (got <= 0) {
+                fds[i].fd = -1;
+                --open;
+                continue;
+            }
+            const size_t room = limits[i] > into[i]->size() ? limits[i] - into[i]->size() : 0;
+            into[i]->append(buffer, std::min(room, static_cast<size_t>(got)));
+        }
+    }
+}
+
+void SortMessages(const std::string &text, TOpenedPuzzle &opened)
+{
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t end = text.find('\n', start);
+        if (end == std::string::npos)
+            end = text.size();
+        const std::string line = text.substr(start, end - start);
+        if (!line.empty())
+            (line.find(": warning: ") != std::string::npos ? opened.Warnings : opened.Errors).push_back(line);
+        start = end + 1;
+    }
+}
+} // namespace
+
+std::string JoinMessages(const std::vector<std::string> &messages, size_t limit)
+{
+    std::string text;
+    for (size_t i = 0; i < messages.size() && i < limit; ++i)
+        text += (i > 0 ? "\n" : "") + messages[i];
+    if (messages.size() > limit)
+        text += "\n... and " + std::to_string(messages.size() - limit) + " more";
+    return text;
+}
+
+std::string FindPacker(const std::string &ownProgram)
+{
+    const size_t slash = ownProgram.rfind('/');
+    if (slash != std::string::npos) {
+        const std::string beside = ownProgram.substr(0, slash + 1) + PACKER_NAME;
+        if (MayRun(beside))
+            return beside;
+    }
+    const std::string installed = std::string(RUNKELVO_BINDIR) + '/' + PACKER_NAME;
+    return MayRun(installed) ? installed : std::string();
+}
+
+TOpenedPuzzle OpenWithPacker(const std::string &packer, const std::string &path)
+{
+    if (packer.empty())
+        return Refused(path, std::string("opening a puzzle file needs ") + PACKER_NAME
+                                 + ", which is installed with RunKelvo; it was not found beside this program"
+                                   " or in " RUNKELVO_BINDIR);
+    int out[2];
+    int err[2];
+    if (::pipe2(out, O_CLOEXEC) != 0)
+        return Refused(path, std::string("cannot run ") + PACKER_NAME + ": " + std::strerror(errno));
+    if (::pipe2(err, O_CLOEXEC) != 0) {
+        const int error = errno;
+        ::close(out[0]);
+        ::close(out[1]);
+        return Refused(path, std::string("cannot run ") + PACKER_NAME + ": " + std::strerror(error));
+    }
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+    posix_spawn_file_actions_adddup2(&actions, err[1], 2);
+    const char *argv[] = {packer.c_str(), "--open", path.c_str(), nullptr};
+    pid_t child = 0;
+    const int spawned = ::posix_spawn(&child, packer.c_str(), &actions, nullptr, const_cast<char **>(argv), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(out[1]);
+    ::close(err[1]);
+    std::string record;
+    std::string messages;
+    if (spawned == 0)
+        ReadBoth(out[0], err[0], RECORD_SIZE + 1, record, messages);
+    ::close(out[0]);
+    ::close(err[0]);
+    if (spawned != 0)
+        return Refused(path, "cannot run " + EscapeControls(packer) + ": " + std::strerror(spawned));
+    int status = 0;
+    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
+
+    TOpenedPuzzle opened;
+    SortMessages(messages, opened);
+    const bool exitedWell = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    if (exitedWell && record.size() == RECORD_SIZE && opened.Errors.empty()) {
+        std::memcpy(&opened.Record, record.data(), RECORD_SIZE);
+        return opened;
+    }
+    if (opened.Errors.empty()) {
+        const std::string how = WIFEXITED(status) ? "with status " + std::to_string(WEXITSTATUS(status))
+                                                  : "by signal " + std::to_string(WTERMSIG(status));
+        opened.Errors.push_back(EscapeControls(path) + ": " + PACKER_NAME + " could not open it (it ended " + how
+                                + (exitedWell ? " but gave no puzzle record" : "") + ")");
+    }
+    return opened;
+}

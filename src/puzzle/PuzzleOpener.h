@@ -1,0 +1,36 @@
+// Puzzle files the player is asked to play (a puzzle text, a .puz or ipuz
+// file, a puzzle program or a record file). The readers live in
+// runkelvo-pack, so that the player, which a puzzle program must leave small,
+// carries none of them: the player runs `runkelvo-pack --open FILE`, which
+// writes the record to its standard output and its messages, one a line, to
+// its standard error.
+#pragma once
+
+#include "PuzzleRecord.h"
+
+#include <string>
+#include <vector>
+
+struct TOpenedPuzzle {
+    TPuzzleRecord Record{}; // all zero unless Ok()
+    // "FILE: message" or "FILE:LINE: message", as the packer words them.
+    std::vector<std::string> Errors;
+    // "FILE: warning: message": what the solver sees differently from the
+    // file (clues and an author cut to fit and marked with '…', rebus
+    // squares reduced to their first letter, whatever else the reader could
+    // not keep).
+    std::vector<std::string> Warnings;
+    bool Ok() const { return Errors.empty(); }
+};
+
+// Messages for a message box: at most `limit` lines, then how many more.
+std::string JoinMessages(const std::vector<std::string> &messages, size_t limit);
+
+// The runkelvo-pack the player may run: the one beside `ownProgram`, else the
+// installed one. Only a regular, executable file that belongs to root or to
+// the user and that no one else may write is taken; empty when there is none.
+std::string FindPacker(const std::string &ownProgram);
+
+// Opens `path` through `packer` (FindPacker). The packer's messages come back
+// as they are; when the packer is missing or cannot run, one error says so.
+TOpenedPuzzle OpenWithPacker(const std::string &packer, const std::string &path);
