@@ -29,8 +29,8 @@ THelpForm::THelpForm(TRunKelvoForm1 *owner)
         "a click on a clue highlights its entry too. Keyboard: type to fill the highlighted squares; "
         "Backspace steps back without erasing, Delete erases a letter, Space clears a square, Enter "
         "skips a square, the plus key enters the correct letter, the arrow keys move square by square. "
-        "Tool bar: Help (F1), Check Answers (Ctrl+Return), Fill Letter (Ctrl+L), Fill Word (Ctrl+W), "
-        "Show Solution while held (Ctrl+S), Close to save and quit (Ctrl+Q)."));
+        "Tool bar: Help (F1), Check Answers (Ctrl+Return), Fill Letter (Ctrl+L), Fill Word (Ctrl+Shift+L), "
+        "Show Solution while held (Ctrl+R), Close to save and quit (Ctrl+Q or Ctrl+W)."));
     if (owner)
         move(owner->geometry().center() - rect().center());
 }

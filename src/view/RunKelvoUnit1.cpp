@@ -507,18 +507,25 @@ bool TRunKelvoForm1::ToolKeyDown(const QKeyEvent &event, QWidget *target)
         }
         return true;
     }
+    // Ctrl+Shift+L: Fill Word, the larger sibling of Ctrl+L.
+    if (chord == (Qt::ControlModifier | Qt::ShiftModifier) && key == Qt::Key_L) {
+        if (!event.isAutoRepeat())
+            WordBtnClick();
+        return true;
+    }
     if (chord != Qt::ControlModifier)
         return false;
     if (event.isAutoRepeat())
-        return key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_L || key == Qt::Key_W
-            || key == Qt::Key_S || key == Qt::Key_Q;
+        return key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_L || key == Qt::Key_R
+            || key == Qt::Key_Q || key == Qt::Key_W;
     switch (key) {
     case Qt::Key_Return:
     case Qt::Key_Enter: ScoreBtnClick(); return true;
     case Qt::Key_L: LetterBtnClick(); return true;
-    case Qt::Key_W: WordBtnClick(); return true;
-    case Qt::Key_Q: CloseBtnClick(); return true;
-    case Qt::Key_S:
+    // Ctrl+Q and Ctrl+W close, as they do elsewhere on the desktop.
+    case Qt::Key_Q:
+    case Qt::Key_W: CloseBtnClick(); return true;
+    case Qt::Key_R:
         if (RevealKey == 0) {
             RevealKey = key;
             RevealBtn->setDown(true);

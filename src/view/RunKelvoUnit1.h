@@ -142,8 +142,8 @@ public:
     QString ClueBarShown() const;
 
     // Keys that work the tool bar: F1 Help, Ctrl+Return Check Answers,
-    // Ctrl+L Fill Letter, Ctrl+W Fill Word, Ctrl+S held Show Solution,
-    // Ctrl+Q Close; Space or Return on the focused tool bar presses its
+    // Ctrl+L Fill Letter, Ctrl+Shift+L Fill Word, Ctrl+R held Show Solution,
+    // Ctrl+Q or Ctrl+W Close; Space or Return on the focused tool bar presses its
     // current button. Returns true when the key was one of them.
     bool ToolKeyDown(const QKeyEvent &event, QWidget *target);
     bool ToolKeyUp(const QKeyEvent &event);

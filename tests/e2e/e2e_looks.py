@@ -115,7 +115,7 @@ def looks(pack, player, puzzle, shots, env, name):
         # Scrolled to its last entry, the list shows its top entry from its
         # first line: no ink on the top row, the number's ink below them.
         # (Fill Word ends the selected word, so End reaches the list.)
-        xdo("key", "--delay", "50", "ctrl+w", "End")
+        xdo("key", "--delay", "50", "ctrl+shift+l", "End")
         xdo("sleep", "0.5")
         screen = Screen()
         screen.save(os.path.join(shots, name + "-scrolled.png"), *win.area(491, 20, 202, 210))

@@ -162,8 +162,9 @@ private slots:
     // Keyboard only
     void f1TogglesHelpFromEitherWindow();
     void ctrlShortcutsWorkTheToolBar();
-    void ctrlSHeldShowsTheSolutionUntilReleased();
-    void ctrlQClosesAndSaves();
+    void ctrlRHeldShowsTheSolutionUntilReleased();
+    void ctrlQOrWClosesAndSaves_data();
+    void ctrlQOrWClosesAndSaves();
     void altOrCtrlNeverTypesALetter_data();
     void altOrCtrlNeverTypesALetter();
     void focusedToolBarShowsAndPressesItsCurrentButton();
@@ -205,7 +206,7 @@ void AccessTest::f1TogglesHelpFromEitherWindow()
         QVERIFY(help);
         QAccessibleInterface *picture = Of(help->Image1);
         QCOMPARE(picture->text(QAccessible::Name), QStringLiteral("Tavrindle Player Help"));
-        QVERIFY(picture->text(QAccessible::Description).contains(QLatin1String("Fill Word (Ctrl+W)")));
+        QVERIFY(picture->text(QAccessible::Description).contains(QLatin1String("Fill Word (Ctrl+Shift+L)")));
         QTest::keyClick(help, key);
         QVERIFY(!form.HelpWindow());
         QCOMPARE(form.HelpBtn->toolTip(), QStringLiteral("Open Help"));
@@ -222,11 +223,11 @@ void AccessTest::ctrlShortcutsWorkTheToolBar()
     TRunKelvoForm1 &form = p.Form();
     QWidget *bar = form.ToolBar;
 
-    // Ctrl+L: one letter; Ctrl+W: the rest of the word.
+    // Ctrl+L: one letter; Ctrl+Shift+L: the rest of the word.
     p.Click(1, 3);
     KeyChord(bar, Qt::Key_L, Qt::ControlModifier);
     QCOMPARE(p.Entries(3), QStringLiteral("I...."));
-    KeyChord(bar, Qt::Key_W, Qt::ControlModifier);
+    KeyChord(bar, Qt::Key_L, Qt::ControlModifier | Qt::ShiftModifier);
     QCOMPARE(p.Entries(3), QStringLiteral("IJKLM"));
     QCOMPARE(form.Direction, DIR_NONE);
 
@@ -247,36 +248,44 @@ void AccessTest::ctrlShortcutsWorkTheToolBar()
     QCOMPARE(form.Direction, DIR_ACROSS);
 }
 
-void AccessTest::ctrlSHeldShowsTheSolutionUntilReleased()
+void AccessTest::ctrlRHeldShowsTheSolutionUntilReleased()
 {
     TPlayer p(MakeRecord(Grid5()));
     QVERIFY(p.Start());
     TRunKelvoForm1 &form = p.Form();
     p.Click(1, 3);
-    QTest::keyPress(form.ToolBar, Qt::Key_S, Qt::ControlModifier);
+    QTest::keyPress(form.ToolBar, Qt::Key_R, Qt::ControlModifier);
     QVERIFY(form.RevealBtn->isDown());
     for (int col = 1; col <= 5; ++col)
         QVERIFY(p.Count(col, 3, Silver) > 0);
     QCOMPARE(p.Colours(3), QStringLiteral("....."));
     // Held keys repeat: the view stays.
-    QTest::sendKeyEvent(QTest::Press, form.ToolBar, Qt::Key_S, QString(), Qt::ControlModifier);
+    QTest::sendKeyEvent(QTest::Press, form.ToolBar, Qt::Key_R, QString(), Qt::ControlModifier);
     QVERIFY(p.Count(1, 3, Silver) > 0);
     // Released, even after Ctrl went up first: the letters and the highlight
     // are back.
-    QTest::keyRelease(form.ToolBar, Qt::Key_S, Qt::NoModifier);
+    QTest::keyRelease(form.ToolBar, Qt::Key_R, Qt::NoModifier);
     QVERIFY(!form.RevealBtn->isDown());
     QCOMPARE(p.Count(1, 3, Silver), 0);
     QCOMPARE(p.Colours(3), QStringLiteral("YYYYY"));
     QCOMPARE(p.Entries(3), QStringLiteral("....."));
 }
 
-void AccessTest::ctrlQClosesAndSaves()
+void AccessTest::ctrlQOrWClosesAndSaves_data()
 {
+    QTest::addColumn<int>("key");
+    QTest::newRow("Ctrl+Q") << int(Qt::Key_Q);
+    QTest::newRow("Ctrl+W") << int(Qt::Key_W);
+}
+
+void AccessTest::ctrlQOrWClosesAndSaves()
+{
+    QFETCH(int, key);
     TPlayer p(MakeRecord(Grid5()));
     QVERIFY(p.Start());
     p.Click(1, 5);
     p.Type(QStringLiteral("pq"));
-    KeyChord(p.Form().ToolBar, Qt::Key_Q, Qt::ControlModifier);
+    KeyChord(p.Form().ToolBar, Qt::Key(key), Qt::ControlModifier);
     QVERIFY(!p.Form().isVisible());
     QFile saved(p.ProgressPath());
     QVERIFY(saved.open(QIODevice::ReadOnly));
@@ -293,6 +302,8 @@ void AccessTest::altOrCtrlNeverTypesALetter_data()
     QTest::newRow("Alt+B") << int(Qt::Key_B) << alt << "AB..." << 3;
     QTest::newRow("Alt+Shift+B") << int(Qt::Key_B) << (alt | int(Qt::ShiftModifier)) << "AB..." << 3;
     QTest::newRow("Ctrl+B") << int(Qt::Key_B) << ctrl << "AB..." << 3;
+    // Ctrl+S saves elsewhere; letters are saved as they are typed, so it does nothing.
+    QTest::newRow("Ctrl+S") << int(Qt::Key_S) << ctrl << "AB..." << 3;
     QTest::newRow("Ctrl+Alt+B") << int(Qt::Key_B) << (ctrl | alt) << "AB..." << 3;
     QTest::newRow("logo+B") << int(Qt::Key_B) << meta << "AB..." << 3;
     QTest::newRow("Alt+plus") << int(Qt::Key_Plus) << alt << "AB..." << 3;
