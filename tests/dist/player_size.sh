@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
-# The player, stripped as a distribution ships it, leaves room to spare under
-# the 561,899 bytes a puzzle program keeps for it.
+# The player, built with -O2 and stripped as a distribution ships it, leaves
+# room to spare under the 561,899 bytes a puzzle program keeps for it.
 # Usage: player_size.sh PLAYER
 set -euo pipefail
 player=$1
-limit=505000
+limit=480000
 command -v strip >/dev/null || { echo "strip is not installed (package binutils)"; exit 77; }
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
