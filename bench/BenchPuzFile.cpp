@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "BenchPuzFile.h"
 
 #include "PuzWriter.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A benchmark puzzle as a .puz file, for timing `RunKelvo FILE.puz`.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "BenchPuzzle.h"
 
 #include "logic/Numbering.h"

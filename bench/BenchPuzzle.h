@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Puzzles for the benchmark: a blocked grid with black squares placed in
 // rotational symmetry, letters, clues of everyday length and about half of the
 // squares already filled in, the way a solver leaves a puzzle between sessions.

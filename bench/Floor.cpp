@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // bench-floor: the least a Qt Widgets program does to show what the player's
 // window shows. It reads the record from the tail of a puzzle program, draws
 // the grid once into an image with QPainter (squares, outlines, black squares,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // bench-inproc: times the player's own routines on a real main window, built
 // in this process from a puzzle program file. Prints one "name value" line per
 // figure for runkelvo-bench to read.

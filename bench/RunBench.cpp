@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // runkelvo-bench: start-up, painting, typing, waiting and memory of the player,
 // side by side with bench-floor, printed as one table.
 //

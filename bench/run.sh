@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Builds the benchmark in build-bench (Release, RUNKELVO_BENCH=ON) and runs it.
 # Arguments go to runkelvo-bench, for example: bench/run.sh --runs 31
 # BENCH_BUILD_DIR overrides the build directory.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Installing, and the Debian package (cpack -G DEB, or the `package` target).
 # Included from the top-level CMakeLists.txt after the programs.
 

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Installs the Debian packages that building, testing and playing need.
 # Sourced by ./play and ./test; `ensure_packages PKG...` installs what is missing.
 

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The long fuzzing run (not part of ./test): configures build-fuzz with clang
 # and RUNKELVO_FUZZ=ON, builds the libFuzzer targets and runs each one, then
 # copies every crashing, leaking, hanging or memory-hungry input it found into

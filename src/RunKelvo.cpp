@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The player: shows the puzzle at the tail of its own program file, or the
 // puzzle file named on its command line (or picked with --choose).
 #include "logic/XwdGameProcsUnit.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Draws the bitmaps used by RunKelvo: tool-bar buttons (1x and 2x), the help
 // card and the program icon. Everything is drawn from vector shapes and the
 // system sans fonts, so the pictures can be regenerated at any time:

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "ImportedPuzzle.h"
 
 #include "IpuzFile.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Puzzles made by other programs (.puz and .ipuz files): how a source is
 // recognised, what their readers share, and the steps that turn a grid of any
 // shape into a model the builder takes.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "IpuzFile.h"
 
 #include "puzzle/Utf8Text.h"

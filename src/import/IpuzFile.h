@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // ipuz files: a JSON object whose "kind" names a crossword
 // ("http://ipuz.org/crossword#1"), with "dimensions", the "puzzle" grid (clue
 // numbers, the block character for black squares, null for squares left out),

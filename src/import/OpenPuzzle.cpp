@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "OpenPuzzle.h"
 
 #include "ImportedPuzzle.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Puzzle program files: the player, zero padding, then the record.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // .puz files: a 52-byte header, the solution and the solver's grid (one byte
 // a square, rows from the top), NUL-terminated strings (title, author,
 // copyright, the clues, notes) and optional extra sections.

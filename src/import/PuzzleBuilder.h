@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The neutral description of a puzzle that every source format is read into,
 // and its conversion, with all checks, into the player's record.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "TextPuzzle.h"
 
 #include "ProgramWriter.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The text form of a puzzle: what an author writes, and what --dump prints.
 //
 //   # comment            lines starting with '#' outside the grid

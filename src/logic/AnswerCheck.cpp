@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "AnswerCheck.h"
 
 bool IsGridComplete(const TPuzzleRecord &record)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Judging the solver's grid: only the white squares of the N x N grid count.
 #pragma once
 

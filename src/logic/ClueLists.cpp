@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "ClueLists.h"
 
 #include "Numbering.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The entries of the ACROSS and DOWN clue lists, as Windows-1252 text.
 #pragma once
 

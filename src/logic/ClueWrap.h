@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Line breaking of clue-list entries. Measuring (the height an entry reserves)
 // and drawing (where its lines are cut) follow two separate rules with their
 // own width limits; both work on Windows-1252 text through a width function.

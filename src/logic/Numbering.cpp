@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "Numbering.h"
 
 bool IsAcrossStart(const TPuzzleRecord &record, int col, int row)

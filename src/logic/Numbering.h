@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Word starts and clue numbers, derived from the black squares each time they
 // are asked for; nothing is stored. col and row are 1-based.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "XwdGameProcsUnit.h"
 
 #include "Numbering.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The data module: the puzzle routines shared by the window's handlers and the
 // one timer that paces the error marks and the celebration.
 #pragma once

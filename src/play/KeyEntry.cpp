@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Keyboard entry: arrows, letters and the commands that fill the selected word.
 #include "view/RunKelvoUnit1.h"
 

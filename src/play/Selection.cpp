@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Selecting a word: a click on the grid or on a clue-list entry.
 #include "view/RunKelvoUnit1.h"
 

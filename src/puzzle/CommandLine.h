@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The player's command line: what it is asked to do, read before the
 // application object exists, so that --help, --version and wrong usage need
 // no display.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Windows-1252, the single-byte text of the record, the progress file and the
 // keyboard path. Bytes 0x80 to 0x9F are not Latin-1, and five of them
 // (0x81, 0x8D, 0x8F, 0x90, 0x9D) have no character.

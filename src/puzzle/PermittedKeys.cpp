@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "PermittedKeys.h"
 
 #include <initializer_list>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The characters that letter entry accepts, chosen by the record's language code.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The progress file: the solver's letters, one text line of N bytes per grid
 // row, a blank for an empty cell, CR LF after every line.
 #pragma once

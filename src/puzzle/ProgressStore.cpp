@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "ProgressStore.h"
 
 #include "ProgressFile.h"

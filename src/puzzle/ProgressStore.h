@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Where the progress file of a puzzle lives, and the care around it: the
 // folder, the puzzle's own subfolder, the lock that keeps a second copy out,
 // damaged files kept aside and leftovers of interrupted saves.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "PuzzleOpener.h"
 
 #include "Utf8Text.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Puzzle files the player is asked to play (a puzzle text, a .puz or ipuz
 // file, a puzzle program or a record file). The readers live in
 // runkelvo-pack, so that the player, which a puzzle program must leave small,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "PuzzleRecord.h"
 
 TPuzzleRecord PuzzleRecord{};

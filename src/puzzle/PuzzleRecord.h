@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The puzzle record: the fixed 17,818-byte block at the tail of a puzzle program.
 #pragma once
 

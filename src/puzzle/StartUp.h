@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the player takes from its surroundings at start-up: its title from its
 // own file name, its private folder for the progress file, and the puzzle
 // record from the tail of its own program file.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "Utf8Text.h"
 
 #include "puzzle/Cp1252.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Small helpers for the UTF-8 text that puzzle sources are written in.
 #pragma once
 

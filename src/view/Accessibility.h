@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What screen readers see of the main window: the grid as a table of squares,
 // the clue bar and the headings as text, the tool bar and its divider.
 #pragma once

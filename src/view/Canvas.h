@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A drawing surface for the grid view whose state (font, fill, pen) persists
 // from one call to the next, inside and outside paint events.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The small widget layer the main window is built from: paint boxes, the grid
 // view with its off-screen image, tool buttons and the owner-drawn clue lists.
 #pragma once

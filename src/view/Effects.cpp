@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Check Answers and the effects drawn over the grid: the solution view, the
 // red crosses on wrong squares and the celebration.
 #include "RunKelvoUnit1.h"

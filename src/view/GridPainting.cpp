@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Grid painting: cell size, colours, the full repaint and direct drawing of
 // single squares and words.
 #include "RunKelvoUnit1.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The help window: a small tool window that stays on top and shows the help
 // picture.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The simple message box: modal, the text, one OK button, no icon, the
 // application title as caption, centred on the screen.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The main window's side of the progress file: claiming it at start-up,
 // reading it back, keeping it saved during play, and the last save on Close.
 #include "RunKelvoUnit1.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "ProgressKeeper.h"
 
 #include "puzzle/PuzzleRecord.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Keeps the progress file up to date while the solver plays: a save about a
 // second after the grid changes, written on a thread of its own so typing
 // never waits for the disk, and a save at once when the program is about to

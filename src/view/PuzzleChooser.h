@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The file chooser of `RunKelvo --choose`, which the menu entry starts: it
 // offers crossword files and remembers the folder of the last one chosen.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "RunKelvoUnit1.h"
 
 #include "Accessibility.h"

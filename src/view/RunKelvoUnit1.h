@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The main window: grid, clue lists, clue bar, headings and tool bar.
 #pragma once
 

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Builds the Debian package with cpack and checks its name, its metadata and
 # what it holds: both programs (stripped, and packing as installed), the
 # desktop entry, file types, AppStream description, icons, manual pages,

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # A player with debugging information, too large to carry a puzzle as it is,
 # still packs: the packer strips a copy. Without strip and objcopy it says
 # what to install and writes nothing.

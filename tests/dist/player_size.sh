@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The player, built with -O2 and stripped as a distribution ships it, leaves
 # room to spare under the 561,899 bytes a puzzle program keeps for it.
 # Usage: player_size.sh PLAYER

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Installed into a staging prefix (DESTDIR), with the MIME and desktop
 # databases updated there and the XDG data folders pointing at it, a .puz and
 # an .ipuz file are known as our types and open with our desktop entry.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """What a screen reader reads: the puzzle program's window through AT-SPI,
 the accessibility bus that Orca uses. Starts a puzzle with accessibility
 switched on as a desktop does, reads the tree, selects a word and types a

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """A solver without a mouse: a small puzzle solved, checked and closed from
 the keyboard alone. No pointer event is sent; the window gets the keyboard
 the way a window manager gives it to a new window.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """The packed program as a solver sees it on a dark desktop style and on a
 dense screen: screenshots of the real X server, with the contrast of the
 text against its ground measured on them, the help picture's sharpness and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // End-to-end tests of `RunKelvo FILE`: the player opens a .puz, an ipuz, a
 // puzzle text and a puzzle program directly, in the X server of
 // run-in-xvfb.sh, driven with xdotool and judged by the screen's pixels.

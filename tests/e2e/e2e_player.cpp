@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // End-to-end tests of packed puzzle programs: each flow packs a puzzle with
 // runkelvo-pack, starts the program in the X server of run-in-xvfb.sh, works
 // it with xdotool as a solver would, and judges the screen by its pixels and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // End-to-end tests of the solver's letters across everything that ends a
 // program: signals, kill -9, a restart after /tmp was emptied, two puzzles
 // that share a file name, two copies of one puzzle, refused folders, an

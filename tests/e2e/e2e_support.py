@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """Helpers for the end-to-end scripts: pack a puzzle text into a puzzle
 program, start it in the X server of run-in-xvfb.sh, find its windows and
 drive it with xdotool, as a solver would."""

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # run-in-xvfb.sh PROGRAM [ARG...]
 #
 # Runs PROGRAM against a private virtual X server. Xvfb picks a free display

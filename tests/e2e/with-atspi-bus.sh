@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # with-atspi-bus.sh PROGRAM [ARG...]
 #
 # Runs PROGRAM on a private virtual display (run-in-xvfb.sh) inside a session

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Helpers shared by the fuzz targets, the replay runner and the seed writer.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Checks shared by the importer targets (.puz and ipuz).
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Checks shared by the targets of the packer: what a record built from a
 // puzzle model must satisfy.
 #pragma once

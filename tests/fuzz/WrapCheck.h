@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The clue-list wrap rules checked against what any width function allows.
 #pragma once
 

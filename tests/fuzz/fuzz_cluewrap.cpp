@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The clue-list wrap rules on any text: the first byte picks the list width,
 // the second the line height, the rest is the Windows-1252 entry.
 #include "FuzzSupport.h"

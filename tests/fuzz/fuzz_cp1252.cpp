@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The Windows-1252 codec. The input is read both as UTF-8 (converted to
 // Windows-1252 and back) and as Windows-1252 bytes (converted to UTF-8 and back).
 #include "FuzzSupport.h"

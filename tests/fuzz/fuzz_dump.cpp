@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Any bytes as the record that `runkelvo-pack --dump` shows: shorter input is
 // padded with zeros, longer input is cut to RECORD_SIZE. The text form is
 // well-formed UTF-8; when the round-trip check passes, the text parses and

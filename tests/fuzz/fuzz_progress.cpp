@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The progress file. The first input byte picks a playable record (grid size
 // 1 to 23 and one of a few black patterns); the remaining bytes are the file.
 // DecodeProgress is compared with a plain reading of the text, and

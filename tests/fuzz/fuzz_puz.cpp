@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Any bytes as a .puz file, read with the options the first byte chooses
 // (see ImportOptionsFrom). The import ends in errors or in a model the
 // builder and the text form agree on; every message it gives is one line

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Any bytes as a puzzle record: shorter input is padded with zeros, longer
 // input is cut to RECORD_SIZE. A record that ValidateRecord accepts goes
 // through numbering, the clue lists, answer checking, the arrow keys and the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Any bytes as a puzzle text. Parsing and building end either in errors, each
 // with a line inside the text and a message of one line without control
 // characters, or in a record the player can use: ValidateRecord accepts it,

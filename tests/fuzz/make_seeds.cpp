@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Writes the seed corpora of the fuzz targets: fuzz_seeds <corpus folder>
 // creates <corpus folder>/fuzz_<target>/ and (re)writes the seeds there.
 #include "FuzzSupport.h"

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Replays the seed corpora and the saved regression inputs of every fuzz
 # target through ctest, in any build and with any compiler: the target's
 # LLVMFuzzerTestOneInput is linked to replay_main.cpp instead of libFuzzer.

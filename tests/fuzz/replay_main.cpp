@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Feeds saved inputs to a fuzz target's LLVMFuzzerTestOneInput without
 // libFuzzer. Arguments are files or folders; a folder gives every regular file
 // in it whose name does not start with a dot, in name order. A failing input

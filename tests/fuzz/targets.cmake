@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The fuzz targets and the libraries each links. Every target <t> is built
 # from fuzz_<t>.cpp; its inputs live in corpus/fuzz_<t>/ and regressions/fuzz_<t>/.
 # Shared by CMakeLists.txt (libFuzzer builds) and replay.cmake (every build);

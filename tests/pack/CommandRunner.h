@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Running runkelvo-pack as the user does, and the files around it. The test
 // target defines PACKER_PATH.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // EscapeControls: what a message shows of text taken from a file.
 #include "puzzle/Utf8Text.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // runkelvo-pack with .puz and ipuz files and puzzle programs as the user runs
 // it: formats known by their content, warnings and errors on standard error,
 // the import options, --dump of imported files and moving a puzzle onto

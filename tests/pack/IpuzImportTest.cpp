@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // ipuz crosswords read into records: the forms clues and squares take, HTML
 // in texts, the block character, numbers checked against the player's, and
 // files that are not crosswords or are cut short.

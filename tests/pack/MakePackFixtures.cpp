@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Writes the fixture files of tests/pack/fixtures/ into the folder given:
 //   make_pack_fixtures tests/pack/fixtures
 #include "PuzWriter.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Puzzle files opened for play by the player: every kind the packer takes,
 // known by content, with the packer's checks; what cannot be played is
 // refused with the reader's message, and what the solver sees differently is

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // runkelvo-pack as the user runs it: error reports, the program file it
 // writes, the player it takes, --record-only, --dump and the usage checks.
 #include "CommandRunner.h"

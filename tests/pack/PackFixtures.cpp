@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "PackFixtures.h"
 
 #include "TextPuzzle.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Puzzle texts shared by the packer tests.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // runkelvo-pack against hostile paths and files: only regular files are read
 // or replaced, text taken from a file reaches the terminal escaped and on one
 // line, '-' reads the standard input, and output that cannot be written is an

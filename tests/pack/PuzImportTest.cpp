@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // .puz files read into records: grids of any shape, the strings in both
 // encodings, checksums, scrambling, rebus squares, extra sections, damaged
 // and cut-off files, and the language the letters choose.

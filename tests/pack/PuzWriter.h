@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // .puz files for the tests, written the way crossword programs write them:
 // every checksum right, the solution scrambled when a key is given. Written
 // independently of the packer's reader, so that the two check each other.

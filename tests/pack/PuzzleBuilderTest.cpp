@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The record that the packer builds from a puzzle text: numbers, clue slots,
 // byte positions, letters, and the bytes that must stay zero.
 #include "PackFixtures.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The text form that --dump prints: its exact shape, that it packs back to
 // the same record, and that a record it cannot keep is reported.
 #include "PackFixtures.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Judging the player's grid: only the white squares of the N x N grid count,
 // and a letter is right only when it is exactly the solution byte.
 #include "RecordFixture.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Where an arrow key takes the current point of the grid.
 #include "RecordFixture.h"
 #include "TestPrinting.h"

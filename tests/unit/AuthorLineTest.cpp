@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The author line of the window caption.
 #include "RecordFixture.h"
 #include "TestPrinting.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The entries of the ACROSS and DOWN lists, and the way from an entry's
 // position back to its word.
 #include "RecordFixture.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Line breaking of clue-list entries, with a made-up font in which every
 // character is 5 pixels wide and a blank 3, and widths of 100 pixels for both
 // the measuring width D and the drawing width A. So "M" is 5, a number field

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The player's command line (read before any window exists) and the title
 // of a puzzle file it opens.
 #include "TestPrinting.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Windows-1252: the byte table, conversion to and from UTF-8, upper-casing.
 #include "TestPrinting.h"
 #include "puzzle/Cp1252.h"

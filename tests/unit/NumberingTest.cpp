@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Word starts and clue numbers, derived from the black squares.
 #include "RecordFixture.h"
 #include "TestPrinting.h"

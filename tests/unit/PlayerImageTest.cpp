@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A player built with symbols is larger than a puzzle program's player part,
 // yet carries no puzzle: the tail of its own ELF image is no record.
 #include "puzzle/StartUp.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The progress file: encoding the player's letters, reading them back, and
 // the file itself in the private folder.
 #include "RecordFixture.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Where progress files live and the care around them: the state folder and
 // its fallback, the key made from the puzzle's content, the lock, leftovers
 // of interrupted saves, unreadable files kept aside, links the solver made,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Puzzle records for tests, drawn as grid strings:
 //
 //     RecordFromGrid({"CAT#",

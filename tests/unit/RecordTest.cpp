@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The puzzle record's byte layout, its text slots and the letter sets chosen
 // by its language code.
 #include "RecordFixture.h"

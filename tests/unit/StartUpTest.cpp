@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Start-up: the title from the program's file name, the private folder for the
 // progress file, and the record read from the tail of the program file.
 #include "RecordFixture.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Whole files written and read back in one call, for the tests of the
 // progress file and its folders.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Readable QCOMPARE failures for the byte strings of the core: bytes outside
 // printable ASCII are shown as \xNN, and string lists one element a line.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "PlayerFixture.h"
 
 #include "puzzle/PermittedKeys.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A running main window on a puzzle drawn as grid strings, with helpers that
 // click, type and read the grid view's image back as rows of characters.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Playing without a mouse, with a screen reader or on any desktop theme: the
 // tool-bar keys, keys held with Alt or Ctrl, focus rectangles, the
 // accessibility tree, fixed colours, whole-entry scrolling and the help

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The file chooser of --choose (the menu entry's way in): where it opens,
 // what it offers, and the folder it remembers.
 #include "view/PuzzleChooser.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Check Answers and what it draws over the grid (error crosses, the
 // celebration), the solution view, and the waits that pace them.
 #include "PlayerFixture.h"

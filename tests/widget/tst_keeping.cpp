@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Letters kept while the solver plays: saved soon after every change, in the
 // puzzle's own folder, with unreadable files kept aside, leftovers of cut-short
 // saves removed, old temporary files carried over, and links followed.

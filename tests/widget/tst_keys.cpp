@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Keyboard entry into the selected word: letters, Backspace, Enter, Space,
 // Delete, plus, the arrows, and the Fill Letter and Fill Word buttons.
 #include "PlayerFixture.h"

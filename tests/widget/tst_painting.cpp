@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Grid painting: cell size, black squares, clue numbers and word highlights,
 // read back from the grid view's image.
 #include "PlayerFixture.h"

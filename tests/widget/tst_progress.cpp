@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The solver's letters kept across runs: written when the window closes, read
 // back when a program file of the same name starts.
 #include "PlayerFixture.h"

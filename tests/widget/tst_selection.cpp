@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Selecting a word with the mouse on the grid or on a clue-list entry.
 #include "PlayerFixture.h"
 

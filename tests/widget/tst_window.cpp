@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The window's own pieces: clue bar, headings, help window and the heights of
 // the clue-list entries.
 #include "PlayerFixture.h"

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Check a RunKelvo puzzle text file.
 
 Usage: check_puzzle.py [--american] FILE...

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Crossword grid filler for RunKelvo sample puzzles (optional tooling, not built or tested by CI).
 
 Usage: fill.py PATTERN [--seed N] [--time S] [--attempt-time S] [--branch K] [--noise X]

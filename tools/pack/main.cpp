@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // runkelvo-pack: turns a puzzle text, a .puz or an ipuz file into a puzzle
 // program (the RunKelvo player with the puzzle record at its tail), moves the
 // puzzle of an existing program onto another build of the player, and shows
