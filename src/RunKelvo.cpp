@@ -49,10 +49,10 @@ int Play(TRunKelvoForm1 &form, const QString &warning = {})
     return status;
 }
 
-int PlayFile(const std::string &path, const char *argv0)
+int PlayFile(TPackerRun &run, const std::string &ownProgram)
 {
-    const std::string ownProgram = OwnProgramFile(argv0);
-    const TOpenedPuzzle opened = OpenWithPacker(FindPacker(ownProgram), path);
+    const std::string path = run.Path;
+    const TOpenedPuzzle opened = FinishPacker(run);
     if (!opened.Ok()) {
         PrintAll(opened.Warnings);
         PrintAll(opened.Errors);
@@ -87,6 +87,12 @@ int main(int argc, char *argv[])
         break;
     }
 
+    // The packer reads a file named here while the application starts.
+    const std::string ownProgram = OwnProgramFile(argv[0]);
+    TPackerRun run;
+    if (command.Mode != TRunMode::OwnPuzzle && !command.File.empty())
+        run = StartPacker(FindPacker(ownProgram), command.File);
+
     std::vector<char *> qtArgv{argv[0]};
     for (std::string &arg : command.QtArguments)
         qtArgv.push_back(arg.data());
@@ -96,15 +102,14 @@ int main(int argc, char *argv[])
     QApplication::setApplicationName(QStringLiteral("RunKelvo"));
     Q_INIT_RESOURCE(assets);
     if (command.Mode == TRunMode::OwnPuzzle) {
-        TRunKelvoForm1 form(OwnProgramFile(argv[0]));
+        TRunKelvoForm1 form(ownProgram);
         return Play(form);
     }
-    std::string path = command.File;
-    if (path.empty()) {
+    if (command.File.empty()) {
         const QString chosen = ChoosePuzzleFile();
         if (chosen.isEmpty())
             return 0;
-        path = QFile::encodeName(chosen).toStdString();
+        run = StartPacker(FindPacker(ownProgram), QFile::encodeName(chosen).toStdString());
     }
-    return PlayFile(path, argv[0]);
+    return PlayFile(run, ownProgram);
 }

@@ -103,21 +103,26 @@ std::string FindPacker(const std::string &ownProgram)
     return MayRun(installed) ? installed : std::string();
 }
 
-TOpenedPuzzle OpenWithPacker(const std::string &packer, const std::string &path)
+TPackerRun StartPacker(const std::string &packer, const std::string &path)
 {
-    if (packer.empty())
-        return Refused(path, std::string("opening a puzzle file needs ") + PACKER_NAME
-                                 + ", which is installed with RunKelvo; it was not found beside this program"
-                                   " or in " RUNKELVO_BINDIR);
+    TPackerRun run;
+    run.Path = path;
+    if (packer.empty()) {
+        run.Failure = std::string("opening a puzzle file needs ") + PACKER_NAME
+            + ", which is installed with RunKelvo; it was not found beside this program or in " RUNKELVO_BINDIR;
+        return run;
+    }
     int out[2];
     int err[2];
-    if (::pipe2(out, O_CLOEXEC) != 0)
-        return Refused(path, std::string("cannot run ") + PACKER_NAME + ": " + std::strerror(errno));
+    if (::pipe2(out, O_CLOEXEC) != 0) {
+        run.Failure = std::string("cannot run ") + PACKER_NAME + ": " + std::strerror(errno);
+        return run;
+    }
     if (::pipe2(err, O_CLOEXEC) != 0) {
-        const int error = errno;
+        run.Failure = std::string("cannot run ") + PACKER_NAME + ": " + std::strerror(errno);
         ::close(out[0]);
         ::close(out[1]);
-        return Refused(path, std::string("cannot run ") + PACKER_NAME + ": " + std::strerror(error));
+        return run;
     }
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
@@ -125,22 +130,36 @@ TOpenedPuzzle OpenWithPacker(const std::string &packer, const std::string &path)
     posix_spawn_file_actions_adddup2(&actions, out[1], 1);
     posix_spawn_file_actions_adddup2(&actions, err[1], 2);
     const char *argv[] = {packer.c_str(), "--open", path.c_str(), nullptr};
-    pid_t child = 0;
-    const int spawned = ::posix_spawn(&child, packer.c_str(), &actions, nullptr, const_cast<char **>(argv), environ);
+    const int spawned = ::posix_spawn(&run.Child, packer.c_str(), &actions, nullptr, const_cast<char **>(argv), environ);
     posix_spawn_file_actions_destroy(&actions);
     ::close(out[1]);
     ::close(err[1]);
+    if (spawned != 0) {
+        ::close(out[0]);
+        ::close(err[0]);
+        run.Child = -1;
+        run.Failure = "cannot run " + EscapeControls(packer) + ": " + std::strerror(spawned);
+        return run;
+    }
+    run.Out = out[0];
+    run.Err = err[0];
+    return run;
+}
+
+TOpenedPuzzle FinishPacker(TPackerRun &run)
+{
+    if (run.Child < 0)
+        return Refused(run.Path, run.Failure.empty() ? std::string("the puzzle file was not opened") : run.Failure);
     std::string record;
     std::string messages;
-    if (spawned == 0)
-        ReadBoth(out[0], err[0], RECORD_SIZE + 1, record, messages);
-    ::close(out[0]);
-    ::close(err[0]);
-    if (spawned != 0)
-        return Refused(path, "cannot run " + EscapeControls(packer) + ": " + std::strerror(spawned));
+    ReadBoth(run.Out, run.Err, RECORD_SIZE + 1, record, messages);
+    ::close(run.Out);
+    ::close(run.Err);
+    run.Out = run.Err = -1;
     int status = 0;
-    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    while (::waitpid(run.Child, &status, 0) < 0 && errno == EINTR) {
     }
+    run.Child = -1;
 
     TOpenedPuzzle opened;
     SortMessages(messages, opened);
@@ -152,8 +171,14 @@ TOpenedPuzzle OpenWithPacker(const std::string &packer, const std::string &path)
     if (opened.Errors.empty()) {
         const std::string how = WIFEXITED(status) ? "with status " + std::to_string(WEXITSTATUS(status))
                                                   : "by signal " + std::to_string(WTERMSIG(status));
-        opened.Errors.push_back(EscapeControls(path) + ": " + PACKER_NAME + " could not open it (it ended " + how
-                                + (exitedWell ? " but gave no puzzle record" : "") + ")");
+        opened.Errors.push_back(EscapeControls(run.Path) + ": " + PACKER_NAME + " could not open it (it ended "
+                                + how + (exitedWell ? " but gave no puzzle record" : "") + ")");
     }
     return opened;
+}
+
+TOpenedPuzzle OpenWithPacker(const std::string &packer, const std::string &path)
+{
+    TPackerRun run = StartPacker(packer, path);
+    return FinishPacker(run);
 }

@@ -10,6 +10,7 @@
 #include "PuzzleRecord.h"
 
 #include <string>
+#include <sys/types.h>
 #include <vector>
 
 struct TOpenedPuzzle {
@@ -32,6 +33,19 @@ std::string JoinMessages(const std::vector<std::string> &messages, size_t limit)
 // the user and that no one else may write is taken; empty when there is none.
 std::string FindPacker(const std::string &ownProgram);
 
-// Opens `path` through `packer` (FindPacker). The packer's messages come back
+// A run of the packer for one file, started but not yet read.
+struct TPackerRun {
+    std::string Path;
+    pid_t Child = -1;
+    int Out = -1;
+    int Err = -1;
+    std::string Failure; // why it could not start; empty when it runs
+};
+
+// Opens `path` through `packer` (FindPacker): StartPacker starts it, so that
+// the player can go on with its own start-up meanwhile, and FinishPacker
+// reads what it gives and waits for its end. The packer's messages come back
 // as they are; when the packer is missing or cannot run, one error says so.
+TPackerRun StartPacker(const std::string &packer, const std::string &path);
+TOpenedPuzzle FinishPacker(TPackerRun &run);
 TOpenedPuzzle OpenWithPacker(const std::string &packer, const std::string &path);
