@@ -299,12 +299,7 @@ TIoResult RecordAtEnd(const std::string &name, const std::string &bytes, TPuzzle
 
 std::string PlayerBesideExecutable(const std::string &argv0)
 {
-    namespace fs = std::filesystem;
-    std::error_code error;
-    fs::path self = fs::read_symlink("/proc/self/exe", error);
-    if (error)
-        self = fs::path(argv0);
-    return (self.parent_path() / "RunKelvo").string();
+    return (std::filesystem::path(OwnProgramFile(argv0.c_str())).parent_path() / "RunKelvo").string();
 }
 
 std::string DefaultOutputPath(const std::string &input, bool recordOnly)

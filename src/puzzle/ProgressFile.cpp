@@ -83,6 +83,14 @@ TFileResult Unreadable(const std::string &path, const std::string &why)
 {
     return {false, "The progress file " + path + " " + why, true};
 }
+
+// A progress file that is there but could not be read.
+TFileResult ReadFailure(const std::string &path, int error)
+{
+    TFileResult failed = Failure(path, "Cannot read the progress file", error);
+    failed.Found = true;
+    return failed;
+}
 } // namespace
 
 TFileResult RestoreProgress(TPuzzleRecord &record, const std::string &path)
@@ -99,18 +107,13 @@ TFileResult RestoreProgress(TPuzzleRecord &record, const std::string &path)
                                 "it was not followed.");
     const int fd = ::open(path.c_str(),
                           O_RDONLY | O_CLOEXEC | O_NONBLOCK | (linked ? 0 : O_NOFOLLOW));
-    if (fd < 0) {
-        TFileResult failed = Failure(path, "Cannot read the progress file", errno);
-        failed.Found = true;
-        return failed;
-    }
+    if (fd < 0)
+        return ReadFailure(path, errno);
     struct stat st {};
     if (::fstat(fd, &st) != 0) {
         const int err = errno;
         ::close(fd);
-        TFileResult failed = Failure(path, "Cannot read the progress file", err);
-        failed.Found = true;
-        return failed;
+        return ReadFailure(path, err);
     }
     if (!S_ISREG(st.st_mode) || (linked && st.st_uid != ::getuid())) {
         ::close(fd);
@@ -130,9 +133,7 @@ TFileResult RestoreProgress(TPuzzleRecord &record, const std::string &path)
                 continue;
             const int err = errno;
             ::close(fd);
-            TFileResult failed = Failure(path, "Cannot read the progress file", err);
-            failed.Found = true;
-            return failed;
+            return ReadFailure(path, err);
         }
         if (got == 0)
             break;

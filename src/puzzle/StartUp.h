@@ -53,6 +53,6 @@ struct TLoadResult {
 
 // Copies the last RECORD_SIZE bytes of a file larger than PUZZLE_FILE_THRESHOLD
 // into `record`. An ELF file that ends with its own image (a player built
-// with symbols, not a puzzle program) carries no puzzle, whatever its size. A damaged record (grid size outside 1 to 23) leaves `record`
-// all zero.
+// with symbols, not a puzzle program) carries no puzzle, whatever its size.
+// A damaged record (grid size outside 1 to 23) leaves `record` all zero.
 TLoadResult LoadPuzzleFile(const std::string &path, TPuzzleRecord &record);

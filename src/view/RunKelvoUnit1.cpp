@@ -229,7 +229,12 @@ void TRunKelvoForm1::FormCreate()
     ProgressProblem = folder.Error;
     if (!folder.Fallback.empty())
         std::fprintf(stderr, "RunKelvo: %s\n", folder.Fallback.c_str());
-    PuzzleTitle = DerivePuzzleTitle(ProgramFile);
+    SetPuzzleTitle(DerivePuzzleTitle(ProgramFile));
+}
+
+void TRunKelvoForm1::SetPuzzleTitle(const std::string &title)
+{
+    PuzzleTitle = title;
     ApplicationTitle = QString::fromStdString(FileNameText(PuzzleTitle));
     setWindowTitle(ApplicationTitle);
     CloseBtn->SetHint(QStringLiteral("Close ") + ApplicationTitle);
@@ -356,10 +361,7 @@ THelpForm *TRunKelvoForm1::HelpWindow() const
 void TRunKelvoForm1::PlayOpenedPuzzle(const TPuzzleRecord &record, const std::string &title)
 {
     OpenedRecord = std::make_unique<TPuzzleRecord>(record);
-    PuzzleTitle = title;
-    ApplicationTitle = QString::fromStdString(FileNameText(PuzzleTitle));
-    setWindowTitle(ApplicationTitle);
-    CloseBtn->SetHint(QStringLiteral("Close ") + ApplicationTitle);
+    SetPuzzleTitle(title);
 }
 
 void TRunKelvoForm1::RepaintClueBar()

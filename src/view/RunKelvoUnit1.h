@@ -155,6 +155,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // The puzzle's title: the application title, the caption and the Close hint.
+    void SetPuzzleTitle(const std::string &title);
     void BuildControls();
     void ClearBothLists();
     // What a click on an entry of `list` does; `other` is the other list.
