@@ -2,10 +2,11 @@
 // End-to-end tests of `RunKelvo FILE`: the player opens a .puz, an ipuz, a
 // puzzle text and a puzzle program directly, in the X server of
 // run-in-xvfb.sh, driven with xdotool and judged by the screen's pixels.
+#include "E2eSupport.h"
+
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QGuiApplication>
 #include <QImage>
 #include <QPixmap>
 #include <QProcess>
@@ -24,7 +25,7 @@ constexpr int Border = 8;      // the client area starts inside it
 constexpr int GridSide = 475;
 constexpr int CloseButton = 8 + 518 + 2 + 16; // y of the Close button's centre, client area
 constexpr int CloseButtonX = 1 + 179 + 16;
-constexpr int WaitMs = 20000;
+constexpr int WaitMs = E2E_WAIT_MS;
 
 const QByteArray Ipuz =
     "{\"version\": \"http://ipuz.org/v2\", \"kind\": [\"http://ipuz.org/crossword#1\"],\n"
@@ -34,99 +35,14 @@ const QByteArray Ipuz =
     " \"clues\": {\"Across\": [[1, \"Feline pet\"], [3, \"Yoked beast\"], [5, \"Speed\"], [7, \"Ten\"]],\n"
     "           \"Down\": [[1, \"Motor vehicle\"], [2, \"Carry-all bag\"], [4, \"Foreign\"], [6, \"Near\"]]}}\n";
 
-struct TOutcome {
-    bool Finished = false;
-    int Status = -1;
-    QByteArray Out;
-    QByteArray Err;
-};
-
-TOutcome RunToEnd(QProcess &process, int timeoutMs = WaitMs)
-{
-    TOutcome outcome;
-    outcome.Finished = process.waitForFinished(timeoutMs);
-    if (!outcome.Finished) {
-        process.kill();
-        process.waitForFinished(5000);
-    }
-    outcome.Status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    outcome.Out = process.readAllStandardOutput();
-    outcome.Err = process.readAllStandardError();
-    return outcome;
-}
-
-TOutcome Command(const QString &program, const QStringList &args)
-{
-    QProcess process;
-    process.start(program, args);
-    process.waitForStarted(WaitMs);
-    return RunToEnd(process);
-}
-
-bool Xdotool(const QStringList &args)
-{
-    const TOutcome outcome = Command(QStringLiteral("xdotool"), args);
-    return outcome.Finished && outcome.Status == 0;
-}
-
-QStringList Shown(const QString &captionPattern)
-{
-    const TOutcome outcome = Command(QStringLiteral("xdotool"),
-                                     {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
-                                      QStringLiteral("--name"), captionPattern});
-    return QString::fromLatin1(outcome.Out).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-}
-
-QString Caption(const QString &id)
-{
-    return QString::fromUtf8(Command(QStringLiteral("xdotool"), {QStringLiteral("getwindowname"), id}).Out).trimmed();
-}
-
 // The screen position of a window's client area.
 QPoint ClientOrigin(const QString &id)
 {
-    const TOutcome outcome = Command(QStringLiteral("xdotool"),
-                                     {QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), id});
-    QPoint origin;
-    for (const QString &line : QString::fromLatin1(outcome.Out).split(QLatin1Char('\n'))) {
-        if (line.startsWith(QLatin1String("X=")))
-            origin.setX(line.mid(2).toInt());
-        else if (line.startsWith(QLatin1String("Y=")))
-            origin.setY(line.mid(2).toInt());
-    }
-    return origin + QPoint(Border, Border);
-}
-
-bool Eventually(const std::function<bool()> &holds)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (!holds()) {
-        if (clock.elapsed() > WaitMs)
-            return false;
-        QThread::msleep(50);
-    }
-    return true;
-}
-
-QImage Screen()
-{
-    return QGuiApplication::primaryScreen()->grabWindow(0).toImage().convertToFormat(QImage::Format_RGB32);
-}
-
-// How many pixels of `area` pass `test`.
-int Pixels(const QImage &image, const QRect &area, const std::function<bool(QRgb)> &test)
-{
-    int n = 0;
-    for (int y = area.top(); y <= area.bottom(); ++y)
-        for (int x = area.left(); x <= area.right(); ++x)
-            n += test(image.pixel(x, y)) ? 1 : 0;
-    return n;
+    return WindowGeometry(id).topLeft() + QPoint(Border, Border);
 }
 
 bool Dark(QRgb c) { return qRed(c) <= 20 && qGreen(c) <= 20 && qBlue(c) <= 20; }
 bool Paper(QRgb c) { return qRed(c) >= 250 && qGreen(c) >= 250 && qBlue(c) >= 250; }
-bool Ink(QRgb c) { return qRed(c) <= 50 && qGreen(c) <= 50 && qBlue(c) >= 90 && qBlue(c) <= 170; }
 
 // A shown main window and the squares of its grid.
 struct TBoard {
@@ -140,19 +56,7 @@ struct TBoard {
     QPoint Centre(int col, int row) const { return Inside(col, row).center(); }
 };
 
-QStringList ClickAt(const QPoint &p)
-{
-    return {QStringLiteral("mousemove"), QString::number(p.x()), QString::number(p.y()), QStringLiteral("click"),
-            QStringLiteral("1")};
-}
 } // namespace
-
-#define ENSURE(call)                                                                               \
-    do {                                                                                           \
-        call;                                                                                      \
-        if (QTest::currentTestFailed())                                                            \
-            return;                                                                                \
-    } while (false)
 
 class OpenEndToEnd : public QObject {
     Q_OBJECT
@@ -229,20 +133,20 @@ void OpenEndToEnd::AwaitBoard(QProcess *player, const QString &caption, int size
 {
     const QString pattern = QStringLiteral("^%1$").arg(QRegularExpression::escape(caption));
     QStringList ids;
-    QVERIFY2(Eventually([&] {
-                 ids = Shown(pattern);
+    QVERIFY2(WaitFor([&] {
+                 ids = VisibleWindows(pattern);
                  return !ids.isEmpty() || player->state() == QProcess::NotRunning;
              }),
              qPrintable(QStringLiteral("no window captioned \"%1\"").arg(caption)));
     QVERIFY2(ids.size() == 1, qPrintable(QStringLiteral("%1 windows captioned \"%2\"; stderr: %3")
                                              .arg(ids.size())
                                              .arg(caption, QString::fromLocal8Bit(player->readAllStandardError()))));
-    QCOMPARE(Caption(ids.first()), caption);
+    QCOMPARE(WindowName(ids.first()), caption);
     board.Id = ids.first();
     board.Cell = int(std::nearbyint(double(GridSide) / size)) - 1;
-    QVERIFY2(Eventually([&] {
+    QVERIFY2(WaitFor([&] {
                  board.Origin = ClientOrigin(board.Id);
-                 const QImage shot = Screen();
+                 const QImage shot = GrabScreen();
                  return Dark(shot.pixel(board.Origin + QPoint(0, board.Cell / 2)))
                      && Dark(shot.pixel(board.Origin + QPoint(board.Cell / 2, 0)));
              }),
@@ -251,10 +155,10 @@ void OpenEndToEnd::AwaitBoard(QProcess *player, const QString &caption, int size
 
 void OpenEndToEnd::CloseBoard(QProcess *player, const TBoard &board)
 {
-    QVERIFY(Xdotool(ClickAt(board.Origin + QPoint(CloseButtonX, CloseButton - Border))));
-    const TOutcome outcome = RunToEnd(*player);
+    QVERIFY(Xdotool(Click(board.Origin + QPoint(CloseButtonX, CloseButton - Border))));
+    const TRun outcome = Finish(*player);
     QVERIFY2(outcome.Finished, "the player did not end after Close");
-    QCOMPARE(outcome.Status, 0);
+    QCOMPARE(outcome.ExitCode, 0);
 }
 
 // Answers the one message box with this caption with Return.
@@ -262,28 +166,28 @@ void OpenEndToEnd::Dismiss(const QString &caption)
 {
     const QString pattern = QStringLiteral("^%1$").arg(QRegularExpression::escape(caption));
     QStringList ids;
-    QVERIFY2(Eventually([&] { return !(ids = Shown(pattern)).isEmpty(); }),
+    QVERIFY2(WaitFor([&] { return !(ids = VisibleWindows(pattern)).isEmpty(); }),
              qPrintable(QStringLiteral("no message box captioned \"%1\"").arg(caption)));
     QCOMPARE(ids.size(), 1);
     QVERIFY(Xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), ids.first(), QStringLiteral("key"),
                      QStringLiteral("Return")}));
-    QVERIFY2(Eventually([&] { return Shown(pattern).isEmpty(); }), "the message box stayed");
+    QVERIFY2(WaitFor([&] { return VisibleWindows(pattern).isEmpty(); }), "the message box stayed");
 }
 
 void OpenEndToEnd::usageIsAnsweredWithoutAWindow()
 {
     const QString player = QStringLiteral(RUNKELVO_PLAYER);
-    TOutcome outcome = Command(player, {QStringLiteral("--version")});
-    QCOMPARE(outcome.Status, 0);
+    TRun outcome = Run(player, {QStringLiteral("--version")});
+    QCOMPARE(outcome.ExitCode, 0);
     QCOMPARE(outcome.Out, QByteArray("RunKelvo " RUNKELVO_VERSION "\n"));
-    outcome = Command(player, {QStringLiteral("--help")});
-    QCOMPARE(outcome.Status, 0);
+    outcome = Run(player, {QStringLiteral("--help")});
+    QCOMPARE(outcome.ExitCode, 0);
     QVERIFY(outcome.Out.startsWith("Usage: RunKelvo [FILE]\n"));
-    outcome = Command(player, {QStringLiteral("--open"), QStringLiteral("x.puz")});
-    QCOMPARE(outcome.Status, 2);
+    outcome = Run(player, {QStringLiteral("--open"), QStringLiteral("x.puz")});
+    QCOMPARE(outcome.ExitCode, 2);
     QCOMPARE(outcome.Err, QByteArray("RunKelvo: unknown option '--open'\nTry 'RunKelvo --help'.\n"));
-    outcome = Command(player, {QStringLiteral("a.puz"), QStringLiteral("b.puz")});
-    QCOMPARE(outcome.Status, 2);
+    outcome = Run(player, {QStringLiteral("a.puz"), QStringLiteral("b.puz")});
+    QCOMPARE(outcome.ExitCode, 2);
     QVERIFY(outcome.Out.isEmpty());
 }
 
@@ -311,48 +215,48 @@ void OpenEndToEnd::eachKindOfFileIsPlayedAndKeepsItsLetters()
     if (name.endsWith(QLatin1String(".puz"))) {
         QFile fixture(QStringLiteral(E2E_PUZ_FIXTURE));
         QVERIFY(fixture.open(QIODevice::ReadOnly));
-        ENSURE(file = Put(name, fixture.readAll()));
+        CHECKED(file = Put(name, fixture.readAll()));
     } else if (name.endsWith(QLatin1String(".ipuz"))) {
-        ENSURE(file = Put(name, Ipuz));
+        CHECKED(file = Put(name, Ipuz));
     } else if (name.endsWith(QLatin1String(".txt"))) {
         QVERIFY(QFile::copy(minicat, file = Dir->filePath(name)));
     } else {
         file = Dir->filePath(name);
-        const TOutcome packed = Command(QStringLiteral(RUNKELVO_PACK), {minicat, QStringLiteral("-o"), file});
-        QVERIFY2(packed.Status == 0, packed.Err.constData());
+        const TRun packed = Run(QStringLiteral(RUNKELVO_PACK), {minicat, QStringLiteral("-o"), file});
+        QVERIFY2(packed.ExitCode == 0, packed.Err.constData());
     }
 
     QProcess *player;
-    ENSURE(player = Launch({file}));
+    CHECKED(player = Launch({file}));
     TBoard board;
-    ENSURE(AwaitBoard(player, caption, int(grid.size()), board));
-    QImage shot = Screen();
+    CHECKED(AwaitBoard(player, caption, int(grid.size()), board));
+    QImage shot = GrabScreen();
     const int half = board.Cell * board.Cell / 2;
     for (int row = 1; row <= grid.size(); ++row)
         for (int col = 1; col <= grid.size(); ++col) {
             const bool black = grid[row - 1][col - 1] == QLatin1Char('#');
-            QVERIFY2(Pixels(shot, board.Inside(col, row), black ? Dark : Paper) > half,
+            QVERIFY2(Count(shot, board.Inside(col, row), black ? Dark : Paper) > half,
                      qPrintable(QStringLiteral("square %1,%2 is not %3").arg(col).arg(row).arg(black ? "black" : "white")));
         }
 
     // A letter in the first square, kept when the window closes...
-    QVERIFY(Xdotool(ClickAt(board.Centre(1, 1))));
+    QVERIFY(Xdotool(Click(board.Centre(1, 1))));
     QVERIFY(Xdotool({QStringLiteral("type"), QStringLiteral("q")}));
-    QVERIFY2(Eventually([&] { return Pixels(Screen(), board.Inside(1, 1), Ink) > 20; }),
+    QVERIFY2(WaitFor([&] { return Count(GrabScreen(), board.Inside(1, 1), IsNavy) > 20; }),
              "the typed letter did not appear");
-    ENSURE(CloseBoard(player, board));
+    CHECKED(CloseBoard(player, board));
 
     // ...and shown again at the next start with the same file.
-    ENSURE(player = Launch({file}));
-    ENSURE(AwaitBoard(player, caption, int(grid.size()), board));
-    QVERIFY2(Eventually([&] {
-                 shot = Screen();
-                 return Pixels(shot, board.Inside(1, 1), Ink) > 20;
+    CHECKED(player = Launch({file}));
+    CHECKED(AwaitBoard(player, caption, int(grid.size()), board));
+    QVERIFY2(WaitFor([&] {
+                 shot = GrabScreen();
+                 return Count(shot, board.Inside(1, 1), IsNavy) > 20;
              }),
              "the letter was not restored");
     for (int col = 2; col <= grid.size(); ++col)
-        QCOMPARE(Pixels(shot, board.Inside(col, 1), Ink), 0);
-    ENSURE(CloseBoard(player, board));
+        QCOMPARE(Count(shot, board.Inside(col, 1), IsNavy), 0);
+    CHECKED(CloseBoard(player, board));
 }
 
 void OpenEndToEnd::brokenPuzIsReportedWithStatusOne()
@@ -360,15 +264,15 @@ void OpenEndToEnd::brokenPuzIsReportedWithStatusOne()
     QFile fixture(QStringLiteral(E2E_PUZ_FIXTURE));
     QVERIFY(fixture.open(QIODevice::ReadOnly));
     QString file;
-    ENSURE(file = Put(QStringLiteral("broken.puz"), fixture.readAll().left(60)));
+    CHECKED(file = Put(QStringLiteral("broken.puz"), fixture.readAll().left(60)));
     QProcess *player;
-    ENSURE(player = Launch({file}));
-    ENSURE(Dismiss(QStringLiteral("RunKelvo")));
-    const TOutcome outcome = RunToEnd(*player);
+    CHECKED(player = Launch({file}));
+    CHECKED(Dismiss(QStringLiteral("RunKelvo")));
+    const TRun outcome = Finish(*player);
     QVERIFY(outcome.Finished);
-    QCOMPARE(outcome.Status, 1);
+    QCOMPARE(outcome.ExitCode, 1);
     QVERIFY2(outcome.Err.startsWith(file.toLocal8Bit() + ": "), outcome.Err.constData());
-    QVERIFY(Shown(QStringLiteral("^BROKEN")).isEmpty());
+    QVERIFY(VisibleWindows(QStringLiteral("^BROKEN")).isEmpty());
 }
 
 void OpenEndToEnd::shortenedCluesAreToldOnceBeforePlay()
@@ -378,46 +282,46 @@ void OpenEndToEnd::shortenedCluesAreToldOnceBeforePlay()
     QByteArray text = minicat.readAll();
     text.replace("1 Feline pet", "1 Feline pet" + QByteArray(" that purrs and sheds").repeated(5));
     QString file;
-    ENSURE(file = Put(QStringLiteral("long.txt"), text));
+    CHECKED(file = Put(QStringLiteral("long.txt"), text));
     QProcess *player;
-    ENSURE(player = Launch({file}));
+    CHECKED(player = Launch({file}));
     TBoard board;
-    ENSURE(Dismiss(QStringLiteral("LONG")));
-    ENSURE(AwaitBoard(player, QStringLiteral("LONG by Jane Doe"), 4, board));
+    CHECKED(Dismiss(QStringLiteral("LONG")));
+    CHECKED(AwaitBoard(player, QStringLiteral("LONG by Jane Doe"), 4, board));
     QThread::msleep(500);
-    QVERIFY2(Shown(QStringLiteral("^LONG$")).isEmpty(), "a second message box opened");
-    ENSURE(CloseBoard(player, board));
+    QVERIFY2(VisibleWindows(QStringLiteral("^LONG$")).isEmpty(), "a second message box opened");
+    CHECKED(CloseBoard(player, board));
 }
 
 // What the menu entry runs when it is given no file.
 void OpenEndToEnd::chooserOpensInDownloadsAndPlaysTheFileTyped()
 {
     QVERIFY(QDir(Dir->path()).mkpath(QStringLiteral("home/Downloads")));
-    ENSURE(Put(QStringLiteral("home/Downloads/weekend.ipuz"), Ipuz));
+    CHECKED(Put(QStringLiteral("home/Downloads/weekend.ipuz"), Ipuz));
     const QString chooser = QStringLiteral("Open a Crossword");
 
     // Cancelled: nothing is played, status 0.
     QProcess *player;
-    ENSURE(player = Launch({QStringLiteral("--choose")}, true));
+    CHECKED(player = Launch({QStringLiteral("--choose")}, true));
     QStringList ids;
-    QVERIFY2(Eventually([&] { return !(ids = Shown(QStringLiteral("^%1$").arg(chooser))).isEmpty(); }),
+    QVERIFY2(WaitFor([&] { return !(ids = VisibleWindows(QStringLiteral("^%1$").arg(chooser))).isEmpty(); }),
              "the file chooser did not open");
     QVERIFY(Xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), ids.first(), QStringLiteral("key"),
                      QStringLiteral("Escape")}));
-    TOutcome outcome = RunToEnd(*player);
+    TRun outcome = Finish(*player);
     QVERIFY(outcome.Finished);
-    QCOMPARE(outcome.Status, 0);
+    QCOMPARE(outcome.ExitCode, 0);
 
     // The file name typed where the chooser opens (~/Downloads), then Return.
-    ENSURE(player = Launch({QStringLiteral("--choose")}, true));
-    QVERIFY2(Eventually([&] { return !(ids = Shown(QStringLiteral("^%1$").arg(chooser))).isEmpty(); }),
+    CHECKED(player = Launch({QStringLiteral("--choose")}, true));
+    QVERIFY2(WaitFor([&] { return !(ids = VisibleWindows(QStringLiteral("^%1$").arg(chooser))).isEmpty(); }),
              "the file chooser did not open");
     QVERIFY(Xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), ids.first(), QStringLiteral("type"),
                      QStringLiteral("weekend.ipuz")}));
     QVERIFY(Xdotool({QStringLiteral("key"), QStringLiteral("Return")}));
     TBoard board;
-    ENSURE(AwaitBoard(player, QStringLiteral("WEEKEND by Jane Doe"), 4, board));
-    ENSURE(CloseBoard(player, board));
+    CHECKED(AwaitBoard(player, QStringLiteral("WEEKEND by Jane Doe"), 4, board));
+    CHECKED(CloseBoard(player, board));
     QFile settings(Dir->filePath(QStringLiteral("home/.config/RunKelvo/RunKelvo.conf")));
     QVERIFY(settings.open(QIODevice::ReadOnly));
     QVERIFY2(settings.readAll().contains("home/Downloads"), "the chooser's folder was not remembered");

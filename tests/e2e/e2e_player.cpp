@@ -8,6 +8,8 @@
 // wait polls with a generous limit; nothing here measures how fast the player
 // is. Screenshots are saved as PNG files under E2E_SHOTS_DIR for a person to
 // look at.
+#include "E2eSupport.h"
+
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -20,7 +22,6 @@
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QThread>
 
 #include <cmath>
 #include <functional>
@@ -28,14 +29,6 @@
 #include <unistd.h>
 #include <vector>
 #include <xcb/xcb.h>
-
-// Stops the calling test function when a helper called in it has failed.
-#define CHECKED(call)                                                                              \
-    do {                                                                                           \
-        call;                                                                                      \
-        if (QTest::currentTestFailed())                                                            \
-            return;                                                                                \
-    } while (false)
 
 namespace {
 
@@ -60,8 +53,7 @@ constexpr int ButtonLefts[] = {HelpLeft, CheckLeft, LetterLeft, WordLeft, Reveal
 constexpr qint64 PackedSize = 579717;
 constexpr qint64 RecordOffset = 561899;
 
-constexpr int WaitMs = 20000;
-constexpr int PollMs = 50;
+constexpr int WaitMs = E2E_WAIT_MS;
 
 const QRgb Cream = qRgb(255, 251, 240);
 
@@ -125,10 +117,6 @@ QByteArray ProgressText(const QStringList &rows)
 
 // --- Pixels ----------------------------------------------------------------
 
-bool IsNavy(QRgb c)
-{
-    return qRed(c) <= 50 && qGreen(c) <= 50 && qBlue(c) >= 90 && qBlue(c) <= 170;
-}
 bool IsRed(QRgb c) { return qRed(c) >= 200 && qGreen(c) <= 60 && qBlue(c) <= 60; }
 bool IsYellow(QRgb c) { return qRed(c) >= 220 && qGreen(c) >= 220 && qBlue(c) <= 60; }
 bool IsWhite(QRgb c) { return qRed(c) >= 250 && qGreen(c) >= 250 && qBlue(c) >= 250; }
@@ -145,59 +133,12 @@ bool IsCelebrationColour(QRgb c)
     return Near(c, 0, 255, 0) || Near(c, 0, 255, 255) || Near(c, 255, 0, 255) || Near(c, 0, 0, 255);
 }
 
-int Count(const QImage &image, const QRect &area, const std::function<bool(QRgb)> &test)
-{
-    int n = 0;
-    const QRect r = area.intersected(image.rect());
-    for (int y = r.top(); y <= r.bottom(); ++y)
-        for (int x = r.left(); x <= r.right(); ++x)
-            n += test(image.pixel(x, y)) ? 1 : 0;
-    return n;
-}
-
 QString Rgb(QRgb c)
 {
     return QStringLiteral("(%1, %2, %3)").arg(qRed(c)).arg(qGreen(c)).arg(qBlue(c));
 }
 
-QImage GrabScreen()
-{
-    return QGuiApplication::primaryScreen()->grabWindow(0).toImage().convertToFormat(QImage::Format_RGB32);
-}
-
-void SaveShot(const QImage &image, const QString &name)
-{
-    QDir().mkpath(QStringLiteral(E2E_SHOTS_DIR));
-    image.save(QStringLiteral(E2E_SHOTS_DIR "/%1.png").arg(name));
-}
-
 // --- Processes and xdotool ---------------------------------------------------
-
-struct TRun {
-    bool Finished = false;
-    int ExitCode = -1;
-    QByteArray Out;
-    QByteArray Err;
-};
-
-TRun Run(const QString &program, const QStringList &args, int timeoutMs = WaitMs)
-{
-    TRun result;
-    QProcess process;
-    process.start(program, args);
-    if (!process.waitForStarted(timeoutMs))
-        return result;
-    result.Finished = process.waitForFinished(timeoutMs);
-    if (!result.Finished) {
-        process.kill();
-        process.waitForFinished(5000);
-        return result;
-    }
-    result.ExitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    result.Out = process.readAllStandardOutput();
-    result.Err = process.readAllStandardError();
-    return result;
-}
 
 // Runs xdotool with the given commands, which must succeed.
 void Xdo(const QStringList &args)
@@ -208,56 +149,9 @@ void Xdo(const QStringList &args)
                                                                    QString::fromLocal8Bit(run.Err))));
 }
 
-// Ids of the visible windows whose caption matches the pattern (none is no error).
-QStringList VisibleWindows(const QString &pattern)
-{
-    const TRun run = Run(QStringLiteral("xdotool"),
-                         {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"), pattern});
-    return QString::fromLatin1(run.Out).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-}
-
-QString WindowName(const QString &id)
-{
-    return QString::fromUtf8(Run(QStringLiteral("xdotool"), {QStringLiteral("getwindowname"), id}).Out).trimmed();
-}
-
-QRect WindowGeometry(const QString &id)
-{
-    const TRun run = Run(QStringLiteral("xdotool"), {QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), id});
-    QRect r;
-    for (const QString &line : QString::fromLatin1(run.Out).split(QLatin1Char('\n'))) {
-        const int eq = line.indexOf(QLatin1Char('='));
-        const QString key = line.left(eq);
-        const int value = line.mid(eq + 1).toInt();
-        if (key == QLatin1String("X"))
-            r.moveLeft(value);
-        else if (key == QLatin1String("Y"))
-            r.moveTop(value);
-        else if (key == QLatin1String("WIDTH"))
-            r.setWidth(value);
-        else if (key == QLatin1String("HEIGHT"))
-            r.setHeight(value);
-    }
-    return r;
-}
-
 QString Escaped(const QString &text)
 {
     return QRegularExpression::escape(text);
-}
-
-// Polls until `done` holds or the wait runs out; returns whether it held.
-bool WaitFor(const std::function<bool()> &done, int timeoutMs = WaitMs)
-{
-    QElapsedTimer clock;
-    clock.start();
-    for (;;) {
-        if (done())
-            return true;
-        if (clock.elapsed() > timeoutMs)
-            return false;
-        QThread::msleep(PollMs);
-    }
 }
 
 // Counts the windows the X server maps from the moment it is made: it listens
@@ -327,12 +221,6 @@ struct TWindow {
     QPoint Button(int left) const { return At(1 + left + 16, ToolBarTop + 2 + 16); }
     QRect ButtonRect(int left) const { return QRect(At(1 + left, ToolBarTop + 2), QSize(33, 32)); }
 };
-
-QStringList Click(const QPoint &p, int button = 1)
-{
-    return {QStringLiteral("mousemove"), QString::number(p.x()), QString::number(p.y()),
-            QStringLiteral("click"), QString::number(button)};
-}
 
 } // namespace
 

@@ -6,11 +6,12 @@
 // flow packs minicat.txt (or minidog.txt), starts the program in the X server
 // of run-in-xvfb.sh with TMPDIR and XDG_STATE_HOME of its own, types with
 // xdotool and judges the progress file by its bytes and the grid by its pixels.
+#include "E2eSupport.h"
+
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QGuiApplication>
 #include <QImage>
 #include <QPixmap>
 #include <QProcess>
@@ -35,66 +36,26 @@ constexpr int GridSize = 4;
 constexpr int Cell = 118; // 475 / 4 rounded, less one
 constexpr int CloseButtonX = 1 + 179 + 16;
 constexpr int ToolButtonY = 518 + 2 + 16;
-constexpr int WaitMs = 20000;
+constexpr int WaitMs = E2E_WAIT_MS;
 constexpr QRgb Cream = 0xFFFFFBF0;
 
 const QByteArray Rate("    \r\n    \r\nRATE\r\n    \r\n");
 const QByteArray Blank("    \r\n    \r\n    \r\n    \r\n");
 
-bool WaitFor(const std::function<bool()> &done, int timeoutMs = WaitMs)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (!done()) {
-        if (clock.elapsed() > timeoutMs)
-            return false;
-        QThread::msleep(50);
-    }
-    return true;
-}
-
 // Standard output of a program that must succeed, or a null array.
 QByteArray Output(const QString &program, const QStringList &args)
 {
-    QProcess process;
-    process.start(program, args);
-    if (!process.waitForFinished(WaitMs) || process.exitStatus() != QProcess::NormalExit
-        || process.exitCode() != 0) {
-        qWarning("%s %s: %s", qPrintable(program), qPrintable(args.join(' ')),
-                 process.readAllStandardError().constData());
+    const TRun run = Run(program, args);
+    if (!run.Finished || run.ExitCode != 0) {
+        qWarning("%s %s: %s", qPrintable(program), qPrintable(args.join(' ')), run.Err.constData());
         return {};
     }
-    QByteArray out = process.readAllStandardOutput();
-    return out.isNull() ? QByteArray("") : out;
-}
-
-bool Xdo(const QStringList &args)
-{
-    return !Output(QStringLiteral("xdotool"), args).isNull();
-}
-
-QStringList Windows(const QString &pattern)
-{
-    QProcess process;
-    process.start(QStringLiteral("xdotool"), {"search", "--onlyvisible", "--name", pattern});
-    process.waitForFinished(WaitMs);
-    return QString::fromLatin1(process.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
-}
-
-QImage Screen()
-{
-    return QGuiApplication::primaryScreen()->grabWindow(0).toImage().convertToFormat(QImage::Format_RGB32);
+    return run.Out.isNull() ? QByteArray("") : run.Out;
 }
 
 void Shot(const QString &name)
 {
-    QDir().mkpath(QStringLiteral(E2E_SHOTS_DIR));
-    Screen().save(QStringLiteral(E2E_SHOTS_DIR "/%1.png").arg(name));
-}
-
-bool IsNavy(QRgb c)
-{
-    return qRed(c) <= 50 && qGreen(c) <= 50 && qBlue(c) >= 90 && qBlue(c) <= 170;
+    SaveShot(GrabScreen(), name);
 }
 
 // A shown main window: where its client area starts on the screen.
@@ -113,28 +74,18 @@ struct TWindow {
     // '.' for none), read from the navy ink in each square.
     QStringList Shown() const
     {
-        const QImage screen = Screen();
+        const QImage screen = GrabScreen();
         QStringList rows;
         for (int row = 1; row <= GridSize; ++row) {
             QString line;
             for (int col = 1; col <= GridSize; ++col) {
-                int navy = 0;
-                const QRect r = CellInside(col, row);
-                for (int y = r.top(); y <= r.bottom(); ++y)
-                    for (int x = r.left(); x <= r.right(); ++x)
-                        navy += IsNavy(screen.pixel(x, y)) ? 1 : 0;
-                line += navy >= 30 ? '#' : '.';
+                line += Count(screen, CellInside(col, row), IsNavy) >= 30 ? '#' : '.';
             }
             rows << line;
         }
         return rows;
     }
 };
-
-QStringList Click(const QPoint &p, int button = 1)
-{
-    return {"mousemove", QString::number(p.x()), QString::number(p.y()), "click", QString::number(button)};
-}
 
 const QStringList RateShown{"....", "....", "####", "...."};
 const QStringList NothingShown{"....", "....", "....", "...."};
@@ -244,7 +195,7 @@ bool ProgressEndToEnd::Open(QProcess *player, const QString &captionPattern, TWi
 {
     QStringList ids;
     if (!WaitFor([&] {
-            ids = Windows(captionPattern);
+            ids = VisibleWindows(captionPattern);
             return ids.size() == 1 || player->state() == QProcess::NotRunning;
         })
         || ids.size() != 1) {
@@ -253,16 +204,8 @@ bool ProgressEndToEnd::Open(QProcess *player, const QString &captionPattern, TWi
     }
     window.Id = ids.first();
     return WaitFor([&] {
-        const QByteArray shell = Output("xdotool", {"getwindowgeometry", "--shell", window.Id});
-        QPoint at;
-        for (const QByteArray &line : shell.split('\n')) {
-            if (line.startsWith("X="))
-                at.setX(line.mid(2).toInt());
-            else if (line.startsWith("Y="))
-                at.setY(line.mid(2).toInt());
-        }
-        window.Inside = at + QPoint(Border, Border);
-        const QImage screen = Screen();
+        window.Inside = WindowGeometry(window.Id).topLeft() + QPoint(Border, Border);
+        const QImage screen = GrabScreen();
         return screen.pixel(window.Inside + QPoint(5, 500)) == Cream
             && qGray(screen.pixel(window.Inside + QPoint(0, Cell / 2))) < 30;
     });
@@ -272,7 +215,7 @@ bool ProgressEndToEnd::Open(QProcess *player, const QString &captionPattern, TWi
 // letters are painted.
 bool ProgressEndToEnd::TypeRate(const TWindow &window)
 {
-    return Xdo(Click(window.CellPoint(1, 3)) + QStringList{"type", "rate"})
+    return Xdotool(Click(window.CellPoint(1, 3)) + QStringList{"type", "rate"})
         && WaitFor([&] { return window.Shown() == RateShown; });
 }
 
@@ -292,7 +235,7 @@ bool ProgressEndToEnd::Play(const QString &program, const QString &title, bool t
 
 bool ProgressEndToEnd::CloseFromToolBar(QProcess *player, const TWindow &window)
 {
-    return Xdo(Click(window.Inside + QPoint(CloseButtonX, ToolButtonY))) && player->waitForFinished(WaitMs)
+    return Xdotool(Click(window.Inside + QPoint(CloseButtonX, ToolButtonY))) && player->waitForFinished(WaitMs)
         && player->exitStatus() == QProcess::NormalExit && player->exitCode() == 0;
 }
 
@@ -301,7 +244,7 @@ bool ProgressEndToEnd::DismissBox(const QString &title, const QString &shot)
     const QString pattern = QStringLiteral("^%1$").arg(title);
     QStringList ids;
     if (!WaitFor([&] {
-            ids = Windows(pattern);
+            ids = VisibleWindows(pattern);
             return !ids.isEmpty();
         }))
         return false;
@@ -309,8 +252,8 @@ bool ProgressEndToEnd::DismissBox(const QString &title, const QString &shot)
         QThread::msleep(300); // let the box paint its text
         Shot(shot);
     }
-    return Xdo({"windowfocus", "--sync", ids.first(), "key", "Return"})
-        && WaitFor([&] { return Windows(pattern).isEmpty(); });
+    return Xdotool({"windowfocus", "--sync", ids.first(), "key", "Return"})
+        && WaitFor([&] { return VisibleWindows(pattern).isEmpty(); });
 }
 
 QByteArrayList ProgressEndToEnd::ProgressFiles(const QByteArray &title) const
@@ -374,7 +317,7 @@ void ProgressEndToEnd::lostXConnectionSavesTheLetters()
     QProcess *player = nullptr;
     TWindow w;
     QVERIFY(!program.isEmpty() && Play(program, "DROPPED", true, player, w));
-    QVERIFY(Xdo({"windowkill", w.Id}));
+    QVERIFY(Xdotool({"windowkill", w.Id}));
     QVERIFY(player->waitForFinished(WaitMs));
     QCOMPARE(ReadAll(ProgressFiles("DROPPED").value(0)), Rate);
 }
@@ -409,7 +352,7 @@ void ProgressEndToEnd::twoPuzzlesOfOneFileNameKeepTheirOwnLetters()
     player = Start(dog);
     QVERIFY(Open(player, "^CROSSWORD ", w));
     QVERIFY2(WaitFor([&] { return w.Shown() == NothingShown; }), qPrintable(w.Shown().join(' ')));
-    QVERIFY(Xdo(Click(w.CellPoint(1, 1)) + QStringList{"type", "dog"}));
+    QVERIFY(Xdotool(Click(w.CellPoint(1, 1)) + QStringList{"type", "dog"}));
     QVERIFY(WaitFor([&] { return w.Shown().first() == "###."; }));
     QVERIFY(CloseFromToolBar(player, w));
 
@@ -434,7 +377,7 @@ void ProgressEndToEnd::secondCopyOfAnOpenPuzzleEndsAndLeavesTheLettersAlone()
     QVERIFY(DismissBox("TWICE", "progress-already-open"));
     QVERIFY(second->waitForFinished(WaitMs));
     QCOMPARE(second->exitCode(), 0);
-    QCOMPARE(Windows("^TWICE ").size(), 1);
+    QCOMPARE(VisibleWindows("^TWICE ").size(), 1);
 
     QVERIFY(CloseFromToolBar(first, w));
     QCOMPARE(ReadAll(ProgressFiles("TWICE").value(0)), Rate);
@@ -460,7 +403,7 @@ void ProgressEndToEnd::refusedFoldersAreToldAtStartAndAtClose()
     QVERIFY(Open(player, "^REFUSED ", w));
     QVERIFY(TypeRate(w));
     // Close asks instead of dropping the letters; Return keeps playing.
-    QVERIFY(Xdo(Click(w.Inside + QPoint(CloseButtonX, ToolButtonY))));
+    QVERIFY(Xdotool(Click(w.Inside + QPoint(CloseButtonX, ToolButtonY))));
     QVERIFY(DismissBox("REFUSED", "progress-refused-close"));
     QVERIFY(player->state() == QProcess::Running);
     QCOMPARE(w.Shown(), RateShown);
@@ -511,7 +454,7 @@ void ProgressEndToEnd::programNamedInWindows1252Plays()
     QProcess *player = Start(QStringLiteral("./R*tsel.run"), Dir->path());
     TWindow w;
     QVERIFY(Open(player, "^R.*TSEL ", w));
-    QCOMPARE(QString::fromUtf8(Output("xdotool", {"getwindowname", w.Id}).trimmed()),
+    QCOMPARE(WindowName(w.Id),
              QString::fromUtf8("R\xC3\xA4TSEL by Jane Doe"));
     QVERIFY(TypeRate(w));
     QVERIFY(CloseFromToolBar(player, w));
