@@ -1,0 +1,106 @@
+// SPDX-License-Identifier: MIT
+#include "FullPuzzle.h"
+
+#include "Cp1252.h"
+#include "Utf8Text.h"
+#include "logic/Numbering.h"
+
+#include <algorithm>
+
+namespace {
+const TFullCell OutsideCell{};
+const std::string NoEntry;
+} // namespace
+
+const TFullCell &TFullPuzzle::Cell(int col, int row) const
+{
+    return InGrid(col, row) ? Cells[Index(col, row)] : OutsideCell;
+}
+
+const std::string &TFullPuzzle::Entry(int col, int row) const
+{
+    return InGrid(col, row) ? Entries[Index(col, row)] : NoEntry;
+}
+
+void TFullPuzzle::SetEntry(int col, int row, const std::string &entry)
+{
+    if (InGrid(col, row))
+        Entries[Index(col, row)] = entry;
+}
+
+bool TFullPuzzle::HasRebus() const
+{
+    for (const TFullCell &cell : Cells) {
+        const auto chars = SplitUtf8(cell.Answer);
+        if (!cell.Black && (!chars || chars->size() > 1))
+            return true;
+    }
+    return false;
+}
+
+void TFullPuzzle::Resize(int width, int height)
+{
+    Width = std::max(0, width);
+    Height = std::max(0, height);
+    Cells.assign(size_t(Width) * size_t(Height), TFullCell{});
+    Entries.assign(Cells.size(), std::string());
+}
+
+void TFullPuzzle::CollectAlphabet()
+{
+    Alphabet.clear();
+    for (const TFullCell &cell : Cells) {
+        if (cell.Black)
+            continue;
+        const auto chars = SplitUtf8(cell.Answer);
+        if (!chars)
+            continue;
+        for (const std::string &c : *chars)
+            if (std::find(Alphabet.begin(), Alphabet.end(), c) == Alphabet.end())
+                Alphabet.push_back(c);
+    }
+}
+
+bool TFullPuzzle::operator==(const TFullPuzzle &other) const
+{
+    return Width == other.Width && Height == other.Height && Cells == other.Cells
+        && Entries == other.Entries && Across == other.Across && Down == other.Down
+        && Title == other.Title && Author == other.Author && Copyright == other.Copyright
+        && Notes == other.Notes && HasSolution == other.HasSolution && Language == other.Language
+        && Alphabet == other.Alphabet;
+}
+
+TFullPuzzle FullPuzzleFromRecord(const TPuzzleRecord &record)
+{
+    TFullPuzzle puzzle;
+    const int n = std::clamp<int>(record.GridSize, 0, MAX_GRID);
+    puzzle.Resize(n, n);
+    for (int row = 1; row <= n; ++row) {
+        for (int col = 1; col <= n; ++col) {
+            TFullCell &cell = puzzle.Cells[puzzle.Index(col, row)];
+            cell.Black = record.IsBlack(col, row);
+            const uint8_t solution = record.Solution(col, row);
+            if (!cell.Black && solution != 0)
+                cell.Answer = Cp1252ToUtf8(std::string(1, char(solution)));
+            const uint8_t entry = record.Entry(col, row);
+            if (entry != 0)
+                puzzle.Entries[puzzle.Index(col, row)] = Cp1252ToUtf8(std::string(1, char(entry)));
+        }
+    }
+    int number = 0;
+    for (int row = 1; row <= n; ++row) {
+        for (int col = 1; col <= n; ++col) {
+            const bool across = IsAcrossStart(record, col, row);
+            const bool down = IsDownStart(record, col, row);
+            if (across || down)
+                ++number;
+            if (across)
+                puzzle.Across.push_back({number, Cp1252ToUtf8(record.ClueText(record.Ref(col, row).Across))});
+            if (down)
+                puzzle.Down.push_back({number, Cp1252ToUtf8(record.ClueText(record.Ref(col, row).Down))});
+        }
+    }
+    puzzle.Author = Cp1252ToUtf8(record.AuthorText());
+    puzzle.Language = record.LanguageCode;
+    return puzzle;
+}

@@ -1,0 +1,89 @@
+// SPDX-License-Identifier: MIT
+// The full puzzle: everything a crossword file carries, in UTF-8, for grids
+// of any shape up to MAX_FULL_GRID a side. The record is one projection of
+// it; a record converts into it without loss, so the player plays every
+// puzzle through this one model.
+#pragma once
+
+#include "PuzzleRecord.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+constexpr int MAX_FULL_GRID = 64;
+// No colour: a square without shading.
+constexpr uint32_t NO_SHADE = 0xFFFFFFFFu;
+
+struct TFullCell {
+    bool Black = false;
+    // The answer, UTF-8: one character, or several for a rebus square. Empty
+    // for a white square when the puzzle carries no solution.
+    std::string Answer;
+    bool Circled = false;
+    uint32_t Shade = NO_SHADE; // 0xRRGGBB
+    bool operator==(const TFullCell &other) const
+    {
+        return Black == other.Black && Answer == other.Answer && Circled == other.Circled
+            && Shade == other.Shade;
+    }
+};
+
+struct TFullClue {
+    int Number = 0;   // the number the grid shows for the word
+    std::string Text; // UTF-8, any length
+    bool operator==(const TFullClue &other) const
+    {
+        return Number == other.Number && Text == other.Text;
+    }
+};
+
+struct TFullPuzzle {
+    int Width = 0;
+    int Height = 0;
+    std::vector<TFullCell> Cells;     // Width * Height, rows from the top
+    std::vector<std::string> Entries; // the solver's letters, UTF-8; "" is empty
+    // One clue per word, in reading order of the words' start squares.
+    std::vector<TFullClue> Across;
+    std::vector<TFullClue> Down;
+    std::string Title;
+    std::string Author; // "--" is kept as written; empty for none
+    std::string Copyright;
+    std::string Notes;
+    // False when the file carries no solution: nothing can be checked or revealed.
+    bool HasSolution = true;
+    // The record's language code: the letters the keyboard offers beyond A to Z.
+    int Language = 0;
+    // Every character entry accepts beyond the language's keys: each
+    // character of the answers, in the order first met (UTF-8).
+    std::vector<std::string> Alphabet;
+
+    // col and row are 1-based. Outside the grid a square reads as white and
+    // empty, as the record reads outside its storage.
+    bool InGrid(int col, int row) const
+    {
+        return col >= 1 && row >= 1 && col <= Width && row <= Height;
+    }
+    bool IsBlack(int col, int row) const { return InGrid(col, row) && Cells[Index(col, row)].Black; }
+    bool IsWhiteInGrid(int col, int row) const { return InGrid(col, row) && !IsBlack(col, row); }
+    const TFullCell &Cell(int col, int row) const;
+    const std::string &Answer(int col, int row) const { return Cell(col, row).Answer; }
+    const std::string &Entry(int col, int row) const;
+    void SetEntry(int col, int row, const std::string &entry);
+    size_t Index(int col, int row) const { return size_t(row - 1) * size_t(Width) + size_t(col - 1); }
+
+    // Whether any square holds a rebus, a circle or a shade, or any text
+    // lies beyond what the record keeps.
+    bool HasRebus() const;
+    // Makes Cells and Entries Width * Height long (white, empty).
+    void Resize(int width, int height);
+    // Fills Alphabet from the answers.
+    void CollectAlphabet();
+    bool operator==(const TFullPuzzle &other) const;
+};
+
+// The record as a full puzzle: its GridSize square, its letters (Windows-1252
+// bytes as UTF-8, each entry byte kept), the clue each word's start square
+// names, its author and language. HasSolution is true; Alphabet stays empty,
+// so entry accepts exactly the language's keys, as it does for the record.
+TFullPuzzle FullPuzzleFromRecord(const TPuzzleRecord &record);

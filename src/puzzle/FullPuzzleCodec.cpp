@@ -1,0 +1,231 @@
+// SPDX-License-Identifier: MIT
+#include "FullPuzzleCodec.h"
+
+#include "Utf8Text.h"
+
+#include <cstring>
+
+const char FULL_PUZZLE_MAGIC[8] = {'R', 'K', 'F', 'U', 'L', 'L', '0', '1'};
+
+namespace {
+// Fields in order: width, height (2 bytes each), flags (bit 0: has a
+// solution), language (1 byte each), title, author, copyright, notes; each
+// square: flags (bit 0 black, bit 1 circled, bit 2 shaded), the shade (3
+// bytes, only when shaded), its answer, its entry; the across clues and the
+// down clues, each a count (2 bytes) then number (2 bytes) and text; the
+// alphabet, a count then the characters. A text is its length (4 bytes)
+// and its UTF-8 bytes. Everything little-endian.
+const char SIGNATURE[4] = {'R', 'K', 'P', 1};
+
+class TWriter {
+public:
+    void Byte(unsigned v) { Out += char(v & 0xFF); }
+    void Short(unsigned v) { Byte(v); Byte(v >> 8); }
+    void Long(uint32_t v) { Short(v & 0xFFFF); Short(v >> 16); }
+    void Text(const std::string &s) { Long(uint32_t(s.size())); Out += s; }
+    std::string Out;
+};
+
+class TReader {
+public:
+    explicit TReader(const std::string &bytes) : Bytes(bytes) {}
+    bool Byte(unsigned &v)
+    {
+        if (Pos >= Bytes.size())
+            return Fail("it ends too early");
+        v = static_cast<unsigned char>(Bytes[Pos++]);
+        return true;
+    }
+    bool Short(unsigned &v)
+    {
+        unsigned lo = 0, hi = 0;
+        if (!Byte(lo) || !Byte(hi))
+            return false;
+        v = lo | (hi << 8);
+        return true;
+    }
+    bool Long(uint32_t &v)
+    {
+        unsigned lo = 0, hi = 0;
+        if (!Short(lo) || !Short(hi))
+            return false;
+        v = uint32_t(lo) | (uint32_t(hi) << 16);
+        return true;
+    }
+    bool Text(std::string &s)
+    {
+        uint32_t n = 0;
+        if (!Long(n))
+            return false;
+        if (n > Bytes.size() - Pos)
+            return Fail("a text runs past its end");
+        s.assign(Bytes, Pos, n);
+        Pos += n;
+        if (!SplitUtf8(s))
+            return Fail("a text is not UTF-8");
+        return true;
+    }
+    bool Fail(const char *why)
+    {
+        if (Error.empty())
+            Error = why;
+        return false;
+    }
+    bool AtEnd() const { return Pos == Bytes.size(); }
+    std::string Error;
+
+private:
+    const std::string &Bytes;
+    size_t Pos = 0;
+};
+
+void WriteClues(TWriter &w, const std::vector<TFullClue> &clues)
+{
+    w.Short(unsigned(clues.size()));
+    for (const TFullClue &clue : clues) {
+        w.Short(unsigned(clue.Number));
+        w.Text(clue.Text);
+    }
+}
+
+bool ReadClues(TReader &r, std::vector<TFullClue> &clues, int squares)
+{
+    unsigned count = 0;
+    if (!r.Short(count))
+        return false;
+    if (int(count) > squares)
+        return r.Fail("it has more clues than squares");
+    clues.resize(count);
+    for (TFullClue &clue : clues) {
+        unsigned number = 0;
+        if (!r.Short(number) || !r.Text(clue.Text))
+            return false;
+        clue.Number = int(number);
+    }
+    return true;
+}
+} // namespace
+
+std::string EncodeFullPuzzle(const TFullPuzzle &puzzle)
+{
+    TWriter w;
+    w.Out.assign(SIGNATURE, sizeof SIGNATURE);
+    w.Short(unsigned(puzzle.Width));
+    w.Short(unsigned(puzzle.Height));
+    w.Byte(puzzle.HasSolution ? 1 : 0);
+    w.Byte(unsigned(puzzle.Language));
+    for (const std::string *text : {&puzzle.Title, &puzzle.Author, &puzzle.Copyright, &puzzle.Notes})
+        w.Text(*text);
+    for (size_t i = 0; i < puzzle.Cells.size(); ++i) {
+        const TFullCell &cell = puzzle.Cells[i];
+        const bool shaded = cell.Shade != NO_SHADE;
+        w.Byte((cell.Black ? 1 : 0) | (cell.Circled ? 2 : 0) | (shaded ? 4 : 0));
+        if (shaded) {
+            w.Short(cell.Shade & 0xFFFF);
+            w.Byte(cell.Shade >> 16);
+        }
+        w.Text(cell.Answer);
+        w.Text(i < puzzle.Entries.size() ? puzzle.Entries[i] : std::string());
+    }
+    WriteClues(w, puzzle.Across);
+    WriteClues(w, puzzle.Down);
+    w.Short(unsigned(puzzle.Alphabet.size()));
+    for (const std::string &c : puzzle.Alphabet)
+        w.Text(c);
+    return w.Out;
+}
+
+bool DecodeFullPuzzle(const std::string &bytes, TFullPuzzle &puzzle, std::string &error)
+{
+    puzzle = TFullPuzzle{};
+    if (bytes.size() < sizeof SIGNATURE || std::memcmp(bytes.data(), SIGNATURE, sizeof SIGNATURE) != 0) {
+        error = "the full puzzle has no signature";
+        return false;
+    }
+    TReader r(bytes.substr(sizeof SIGNATURE));
+    TFullPuzzle p;
+    unsigned width = 0, height = 0, flags = 0, language = 0;
+    bool ok = r.Short(width) && r.Short(height) && r.Byte(flags) && r.Byte(language);
+    if (ok && (width < 1 || height < 1 || width > MAX_FULL_GRID || height > MAX_FULL_GRID))
+        ok = r.Fail("its grid size is outside 1 to 64");
+    if (ok) {
+        p.Resize(int(width), int(height));
+        p.HasSolution = (flags & 1) != 0;
+        p.Language = int(language);
+        ok = r.Text(p.Title) && r.Text(p.Author) && r.Text(p.Copyright) && r.Text(p.Notes);
+    }
+    for (size_t i = 0; ok && i < p.Cells.size(); ++i) {
+        TFullCell &cell = p.Cells[i];
+        unsigned cellFlags = 0;
+        ok = r.Byte(cellFlags);
+        cell.Black = (cellFlags & 1) != 0;
+        cell.Circled = (cellFlags & 2) != 0;
+        if (ok && (cellFlags & 4)) {
+            unsigned lo = 0, hi = 0;
+            ok = r.Short(lo) && r.Byte(hi);
+            cell.Shade = lo | (hi << 16);
+        }
+        ok = ok && r.Text(cell.Answer) && r.Text(p.Entries[i]);
+    }
+    const int squares = int(width * height);
+    ok = ok && ReadClues(r, p.Across, squares) && ReadClues(r, p.Down, squares);
+    unsigned letters = 0;
+    ok = ok && r.Short(letters);
+    p.Alphabet.resize(ok ? letters : 0);
+    for (std::string &c : p.Alphabet) {
+        ok = ok && r.Text(c);
+        if (ok && (c.empty() || SplitUtf8(c)->size() != 1))
+            ok = r.Fail("its alphabet holds something other than single characters");
+    }
+    if (ok && !r.AtEnd())
+        ok = r.Fail("bytes follow its end");
+    if (!ok) {
+        error = "the full puzzle is damaged: " + r.Error;
+        return false;
+    }
+    puzzle = std::move(p);
+    return true;
+}
+
+std::string FullPuzzleWithTrailer(const TFullPuzzle &puzzle)
+{
+    std::string out = EncodeFullPuzzle(puzzle);
+    const uint64_t length = out.size();
+    out.append(FULL_PUZZLE_MAGIC, sizeof FULL_PUZZLE_MAGIC);
+    for (int i = 0; i < 8; ++i)
+        out += char((length >> (8 * i)) & 0xFF);
+    return out;
+}
+
+std::optional<uint64_t> FullPuzzleLength(const char *trailer)
+{
+    if (std::memcmp(trailer, FULL_PUZZLE_MAGIC, sizeof FULL_PUZZLE_MAGIC) != 0)
+        return std::nullopt;
+    uint64_t length = 0;
+    for (int i = 7; i >= 0; --i)
+        length = (length << 8) | static_cast<unsigned char>(trailer[8 + i]);
+    return length;
+}
+
+bool SplitPuzzleTail(const std::string &bytes, TPuzzleTail &tail, std::string &error)
+{
+    tail = TPuzzleTail{};
+    if (bytes.size() < size_t(RECORD_SIZE)) {
+        error = "it holds no puzzle record";
+        return false;
+    }
+    const size_t recordAt = bytes.size() - RECORD_SIZE;
+    std::memcpy(&tail.Record, bytes.data() + recordAt, RECORD_SIZE);
+    if (recordAt < FULL_TRAILER_SIZE)
+        return true;
+    const auto length = FullPuzzleLength(bytes.data() + recordAt - FULL_TRAILER_SIZE);
+    if (!length)
+        return true;
+    const size_t before = recordAt - FULL_TRAILER_SIZE;
+    if (*length > MAX_FULL_PUZZLE_BYTES || *length > before) {
+        error = "the full puzzle is damaged: its length runs past the start of the file";
+        return false;
+    }
+    tail.HasFull = DecodeFullPuzzle(bytes.substr(before - *length, *length), tail.Full, error);
+    return tail.HasFull;
+}
