@@ -65,7 +65,7 @@ int PlayFile(TPackerRun &run, const std::string &ownProgram)
         warning = QStringLiteral("The puzzle is shown with these changes:\n\n")
             + QString::fromStdString(JoinMessages(opened.Warnings, BOX_LINES));
     TRunKelvoForm1 form(ownProgram);
-    form.PlayOpenedPuzzle(opened.Record, DeriveFileTitle(path));
+    form.PlayOpenedPuzzle(opened.Record, opened.Full, DeriveFileTitle(path));
     return Play(form, warning);
 }
 } // namespace

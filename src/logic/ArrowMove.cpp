@@ -1,9 +1,12 @@
 // SPDX-License-Identifier: MIT
 #include "ArrowMove.h"
 
+#include "puzzle/FullPuzzle.h"
+
 namespace {
+template <typename Grid>
 struct TArrowWalk {
-    const TPuzzleRecord &Record;
+    const Grid &Record;
     int CellSize;
     TArrow Key;
     int X;
@@ -26,7 +29,8 @@ struct TArrowWalk {
     {
         if (IsWhiteAt())
             return true;
-        const int last = Record.GridSize - 1;
+        const int lastCol = GridWidth(Record) - 1;
+        const int lastRow = GridHeight(Record) - 1;
         if (Key == TArrow::Left && X / CellSize == 0) {
             TurnBack(X, CellSize);
             return true;
@@ -35,11 +39,11 @@ struct TArrowWalk {
             TurnBack(Y, CellSize);
             return true;
         }
-        if (Key == TArrow::Right && X / CellSize == last) {
+        if (Key == TArrow::Right && X / CellSize == lastCol) {
             TurnBack(X, -CellSize);
             return true;
         }
-        if (Key == TArrow::Down && Y / CellSize == last) {
+        if (Key == TArrow::Down && Y / CellSize == lastRow) {
             TurnBack(Y, -CellSize);
             return true;
         }
@@ -53,13 +57,13 @@ struct TArrowWalk {
         while (!SkipBlack());
     }
 };
-} // namespace
 
-TGridPoint ArrowTarget(const TPuzzleRecord &record, int cellSize, TGridPoint start, TArrow key)
+template <typename Grid>
+TGridPoint ArrowTargetIn(const Grid &record, int cellSize, TGridPoint start, TArrow key)
 {
     if (cellSize < 1)
         return start;
-    TArrowWalk walk{record, cellSize, key, start.X, start.Y};
+    TArrowWalk<Grid> walk{record, cellSize, key, start.X, start.Y};
     if (!record.IsWhiteInGrid(start.X / cellSize + 1, start.Y / cellSize + 1))
         return start;
     switch (key) {
@@ -72,13 +76,24 @@ TGridPoint ArrowTarget(const TPuzzleRecord &record, int cellSize, TGridPoint sta
             walk.Walk(walk.Y, -cellSize);
         break;
     case TArrow::Right:
-        if (walk.X / cellSize < record.GridSize - 1)
+        if (walk.X / cellSize < GridWidth(record) - 1)
             walk.Walk(walk.X, cellSize);
         break;
     case TArrow::Down:
-        if (walk.Y / cellSize < record.GridSize - 1)
+        if (walk.Y / cellSize < GridHeight(record) - 1)
             walk.Walk(walk.Y, cellSize);
         break;
     }
     return {walk.X, walk.Y};
+}
+} // namespace
+
+TGridPoint ArrowTarget(const TPuzzleRecord &record, int cellSize, TGridPoint start, TArrow key)
+{
+    return ArrowTargetIn(record, cellSize, start, key);
+}
+
+TGridPoint ArrowTarget(const TFullPuzzle &puzzle, int cellSize, TGridPoint start, TArrow key)
+{
+    return ArrowTargetIn(puzzle, cellSize, start, key);
 }

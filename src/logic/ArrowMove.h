@@ -17,3 +17,4 @@ struct TGridPoint {
 // the edge and ends on the first white cell, which is the starting cell. The
 // offset inside the cell is kept.
 TGridPoint ArrowTarget(const TPuzzleRecord &record, int cellSize, TGridPoint start, TArrow key);
+TGridPoint ArrowTarget(const struct TFullPuzzle &puzzle, int cellSize, TGridPoint start, TArrow key);

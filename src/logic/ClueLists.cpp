@@ -35,6 +35,38 @@ TClueEntries BuildClueEntries(const TPuzzleRecord &record)
     return entries;
 }
 
+TClueEntries BuildClueEntries(const TFullPuzzle &puzzle)
+{
+    TClueEntries entries;
+    int n = 0;
+    auto textOf = [](const std::vector<TFullClue> &clues, size_t i) {
+        return i < clues.size() ? clues[i].Text : std::string();
+    };
+    for (int row = 1; row <= puzzle.Height; ++row) {
+        for (int col = 1; col <= puzzle.Width; ++col) {
+            const bool across = IsAcrossStart(puzzle, col, row);
+            const bool down = IsDownStart(puzzle, col, row);
+            if (across || down)
+                ++n;
+            if (across)
+                entries.Across.push_back(FormatClueNumber(n) + " " + textOf(puzzle.Across, entries.Across.size()));
+            if (down)
+                entries.Down.push_back(FormatClueNumber(n) + " " + textOf(puzzle.Down, entries.Down.size()));
+        }
+    }
+    return entries;
+}
+
+TCell WordStart(const TFullPuzzle &puzzle, bool across, int t)
+{
+    int seen = 0;
+    for (int row = 1; row <= puzzle.Height; ++row)
+        for (int col = 1; col <= puzzle.Width; ++col)
+            if ((across ? IsAcrossStart(puzzle, col, row) : IsDownStart(puzzle, col, row)) && ++seen == t)
+                return {col, row};
+    return {};
+}
+
 int WordOrderOfAcross(const TPuzzleRecord &record, int t)
 {
     int p = 0;

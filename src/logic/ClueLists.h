@@ -2,6 +2,7 @@
 // The entries of the ACROSS and DOWN clue lists, as Windows-1252 text.
 #pragma once
 
+#include "puzzle/FullPuzzle.h"
 #include "puzzle/PuzzleRecord.h"
 
 #include <string>
@@ -20,6 +21,10 @@ struct TClueEntries {
 // one blank, then the clue text that ClueRef names for the word.
 TClueEntries BuildClueEntries(const TPuzzleRecord &record);
 
+// The same for a full puzzle, in UTF-8: the t-th word of a direction takes
+// the t-th clue of that direction, the empty text when there are fewer.
+TClueEntries BuildClueEntries(const TFullPuzzle &puzzle);
+
 // The word order number (the ClueRef value a well-formed record carries) of the
 // t-th across (or down) word, counted from 1.
 int WordOrderOfAcross(const TPuzzleRecord &record, int t);
@@ -33,3 +38,7 @@ struct TCell {
 // {0, 0} when none does.
 TCell FindAcrossRef(const TPuzzleRecord &record, int p);
 TCell FindDownRef(const TPuzzleRecord &record, int p);
+
+// The first square of the t-th across (or down) word of a full puzzle,
+// counted from 1; {0, 0} when there are fewer.
+TCell WordStart(const TFullPuzzle &puzzle, bool across, int t);

@@ -49,7 +49,7 @@ void DrawCut(std::string &from, std::string &to, int limit, const TTextWidth &tw
 } // namespace
 
 int ClueListMeasureHeight(const std::string &text, int measureWidth, int baseHeight,
-                          const TTextWidth &tw)
+                          const TTextWidth &tw, int maxLines)
 {
     const int D = measureWidth;
     const int stopLimit = tw(" ") + D;
@@ -69,6 +69,16 @@ int ClueListMeasureHeight(const std::string &text, int measureWidth, int baseHei
             if (tw(c3) > D - 4) {
                 height += baseHeight;
                 MeasureCut(c3, c4, stopLimit, tw);
+                // Further lines follow the rule of the fourth.
+                for (int lines = 4; lines < maxLines; ++lines) {
+                    c4.insert(0, "M");
+                    if (tw(c4) <= D - 4 || !HasBlank(c4))
+                        break;
+                    std::string next;
+                    height += baseHeight;
+                    MeasureCut(c4, next, stopLimit, tw);
+                    c4 = next;
+                }
             }
         }
     }
@@ -76,7 +86,7 @@ int ClueListMeasureHeight(const std::string &text, int measureWidth, int baseHei
 }
 
 TClueLines ClueListSplitLines(const std::string &text, int drawWidth, bool split,
-                              const TTextWidth &tw)
+                              const TTextWidth &tw, int maxLines)
 {
     TClueLines lines;
     lines.First = text;
@@ -90,5 +100,12 @@ TClueLines ClueListSplitLines(const std::string &text, int drawWidth, bool split
         DrawCut(lines.Second, lines.Third, continuationLimit, tw);
     if (tw(lines.Third) > A)
         DrawCut(lines.Third, lines.Fourth, continuationLimit, tw);
+    std::string *last = &lines.Fourth;
+    for (int count = 4; count < maxLines && tw(*last) > A && HasBlank(*last); ++count) {
+        std::string next;
+        DrawCut(*last, next, continuationLimit, tw);
+        lines.More.push_back(next);
+        last = &lines.More.back();
+    }
     return lines;
 }

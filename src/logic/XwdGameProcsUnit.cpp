@@ -95,6 +95,15 @@ std::string AuthorLineOf(const TPuzzleRecord &record)
     return ("by " + author).substr(0, 63);
 }
 
+std::string AuthorLineOf(const TFullPuzzle &puzzle)
+{
+    if (puzzle.Author == "--")
+        return {};
+    if (puzzle.Author.empty())
+        return "by Tavrindle";
+    return "by " + puzzle.Author;
+}
+
 std::string TXwdProcs::AuthorLine() const
 {
     return AuthorLineOf(PuzzleRecord);

@@ -3,6 +3,7 @@
 // one timer that paces the error marks and the celebration.
 #pragma once
 
+#include "puzzle/FullPuzzle.h"
 #include "puzzle/PuzzleRecord.h"
 
 #include <QElapsedTimer>
@@ -60,3 +61,5 @@ extern TXwdProcs *XwdProcs;
 // The author line of the caption: empty for "--", "by Tavrindle" for no author,
 // else "by " and the name.
 std::string AuthorLineOf(const TPuzzleRecord &record);
+// The same for a full puzzle, in UTF-8 and whole.
+std::string AuthorLineOf(const TFullPuzzle &puzzle);

@@ -3,9 +3,15 @@
 #include "view/RunKelvoUnit1.h"
 
 #include "logic/ArrowMove.h"
+#include "logic/Numbering.h"
 #include "logic/XwdGameProcsUnit.h"
+#include "puzzle/FullPuzzle.h"
 #include "puzzle/PermittedKeys.h"
 #include "puzzle/PuzzleRecord.h"
+#include "puzzle/Utf8Text.h"
+#include "view/MessageBox.h"
+
+#include <algorithm>
 
 namespace {
 const QColor Yellow(255, 255, 0);
@@ -17,7 +23,7 @@ bool TRunKelvoForm1::FormKeyDown(int key)
         return false;
     const TGridPoint start{CurrentX(), CurrentY()};
     auto move = [&](TArrow arrow, Qt::MouseButton button) {
-        const TGridPoint to = ArrowTarget(PuzzleRecord, CellSize, start, arrow);
+        const TGridPoint to = ArrowTarget(FullPuzzle, CellSize, start, arrow);
         GridBoxMouseDown(button, to.X, to.Y);
     };
     switch (key) {
@@ -43,6 +49,14 @@ void TRunKelvoForm1::FormKeyPress(char &key)
     key = 0;
 }
 
+bool TRunKelvoForm1::AcceptsLetter(const std::string &letter) const
+{
+    if (const auto byte = RecordByteOf(letter); byte && PermittedKeys.Contains(*byte))
+        return true;
+    return std::find(FullPuzzle.Alphabet.begin(), FullPuzzle.Alphabet.end(), letter)
+        != FullPuzzle.Alphabet.end();
+}
+
 void TRunKelvoForm1::EndSelection()
 {
     Direction = DIR_NONE;
@@ -54,16 +68,42 @@ void TRunKelvoForm1::EndSelection()
     RepaintClueBar();
 }
 
+void TRunKelvoForm1::StoreEntry(int col, int row, const std::string &entry)
+{
+    FullPuzzle.SetEntry(col, row, entry);
+    if (FullPuzzle.FromRecord) {
+        const auto byte = RecordByteOf(entry);
+        PuzzleRecord.SetEntry(col, row, byte ? *byte : 0);
+    }
+    EntriesChanged();
+}
+
+bool TRunKelvoForm1::SolutionMissing()
+{
+    if (FullPuzzle.HasSolution)
+        return false;
+    ShowMessage(QStringLiteral("This puzzle came without its solution, so its answers cannot be "
+                               "checked, filled in or shown."));
+    return true;
+}
+
 void TRunKelvoForm1::EnterChar(uint8_t ch)
 {
+    EnterText(ch == 8 || ch == 13 || ch == ' ' || ch == '+' ? std::string(1, char(ch)) : RecordByteText(ch));
+}
+
+void TRunKelvoForm1::EnterText(const std::string &text, bool literal)
+{
     if (CellSize < 1)
+        return;
+    if (!literal && text == "+" && SolutionMissing())
         return;
     // The working cell; CurrentCell's halves wrap at 16 bits like the cell
     // point they came from.
     struct TEntryWork {
         TRunKelvoForm1 &Form;
         int Col, Row, Px, Py;
-        uint8_t Ch;
+        std::string Ch;
         QColor Colour;
 
         void MoveCurrent(int dx, int dy)
@@ -71,20 +111,20 @@ void TRunKelvoForm1::EnterChar(uint8_t ch)
             Form.SetCurrentCell(Form.CurrentX() + dx, Form.CurrentY() + dy);
         }
 
-        uint8_t OwnContent() const
+        std::string OwnContent() const
         {
-            const uint8_t entry = PuzzleRecord.Entry(Col, Row);
-            return entry ? entry : ' ';
+            const std::string &entry = FullPuzzle.Entry(Col, Row);
+            return entry.empty() ? std::string(" ") : entry;
         }
 
         void StepBack()
         {
             const bool across = Form.Direction == DIR_ACROSS;
-            if (across && Col > 1 && !PuzzleRecord.IsBlack(Col - 1, Row)) {
+            if (across && Col > 1 && !FullPuzzle.IsBlack(Col - 1, Row)) {
                 Px -= CellSize;
                 --Col;
                 MoveCurrent(-CellSize, 0);
-            } else if (!across && Row > 1 && !PuzzleRecord.IsBlack(Col, Row - 1)) {
+            } else if (!across && Row > 1 && !FullPuzzle.IsBlack(Col, Row - 1)) {
                 Py -= CellSize;
                 --Row;
                 MoveCurrent(0, -CellSize);
@@ -101,26 +141,24 @@ void TRunKelvoForm1::EnterChar(uint8_t ch)
     const int x = CurrentX();
     const int y = CurrentY();
     TEntryWork work{*this, x / CellSize + 1, y / CellSize + 1, (x / CellSize) * CellSize,
-                    (y / CellSize) * CellSize, ch, CellColour};
-    switch (work.Ch) {
-    case 8:
+                    (y / CellSize) * CellSize, text, CellColour};
+    if (!literal && work.Ch == "\b") {
         work.StepBack();
         work.Colour = Yellow;
-        break;
-    case 13: work.Ch = work.OwnContent(); break;
-    case '+': work.Ch = PuzzleRecord.Solution(work.Col, work.Row); break;
-    default: break;
+    } else if (!literal && work.Ch == "\r") {
+        work.Ch = work.OwnContent();
+    } else if (!literal && work.Ch == "+") {
+        work.Ch = FullPuzzle.Answer(work.Col, work.Row);
     }
-    PuzzleRecord.SetEntry(work.Col, work.Row, work.Ch == ' ' ? 0 : work.Ch);
-    EntriesChanged();
-    PaintCell(work.Px, work.Py, XwdProcs->ClueNumberAt(work.Col, work.Row), work.Colour);
+    StoreEntry(work.Col, work.Row, work.Ch == " " && !literal ? std::string() : work.Ch);
+    PaintCell(work.Px, work.Py, ClueNumberAt(FullPuzzle, work.Col, work.Row), work.Colour);
     if (Direction == DIR_ACROSS) {
-        if (work.Col < PuzzleRecord.GridSize && !PuzzleRecord.IsBlack(work.Col + 1, work.Row))
+        if (work.Col < FullPuzzle.Width && !FullPuzzle.IsBlack(work.Col + 1, work.Row))
             work.MoveCurrent(CellSize, 0);
         else
             EndSelection();
     } else {
-        if (work.Row < PuzzleRecord.GridSize && !PuzzleRecord.IsBlack(work.Col, work.Row + 1))
+        if (work.Row < FullPuzzle.Height && !FullPuzzle.IsBlack(work.Col, work.Row + 1))
             work.MoveCurrent(0, CellSize);
         else
             EndSelection();
@@ -130,19 +168,97 @@ void TRunKelvoForm1::EnterChar(uint8_t ch)
 
 void TRunKelvoForm1::LetterBtnClick()
 {
+    if (SolutionMissing())
+        return;
     char key = '+';
     FormKeyPress(key);
 }
 
 void TRunKelvoForm1::WordBtnClick()
 {
+    if (SolutionMissing())
+        return;
     // Ends even when the puzzle's keys leave out '+': a run has at most
-    // GridSize cells, and a fill that moves nothing will never end the word.
-    for (int i = 0; i < PuzzleRecord.GridSize; ++i) {
+    // as many cells as the grid is long, and a fill that moves nothing will
+    // never end the word.
+    const int longest = std::max(FullPuzzle.Width, FullPuzzle.Height);
+    for (int i = 0; i < longest; ++i) {
         const uint32_t before = CurrentCell;
         char key = '+';
         FormKeyPress(key);
         if (Direction == DIR_NONE || CurrentCell == before)
             break;
     }
+}
+
+void TRunKelvoForm1::StartRebus()
+{
+    if (Direction == DIR_NONE || FullPuzzle.FromRecord || RebusEntry)
+        return;
+    RebusEntry = true;
+    RebusText.clear();
+    PaintRebusSquare();
+}
+
+void TRunKelvoForm1::PaintRebusSquare()
+{
+    if (CellSize < 1)
+        return;
+    const int col = CurrentX() / CellSize + 1;
+    const int row = CurrentY() / CellSize + 1;
+    PaintCell((col - 1) * CellSize, (row - 1) * CellSize, ClueNumberAt(FullPuzzle, col, row), Yellow);
+}
+
+bool TRunKelvoForm1::RebusKey(int key, const QString &text)
+{
+    if (!RebusEntry)
+        return false;
+    if (key == Qt::Key_Escape) {
+        RebusEntry = false;
+        RebusText.clear();
+        PaintRebusSquare();
+        return true;
+    }
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+        FinishRebus();
+        return true;
+    }
+    if (key == Qt::Key_Backspace) {
+        if (auto chars = SplitUtf8(RebusText); chars && !chars->empty()) {
+            chars->pop_back();
+            RebusText.clear();
+            for (const std::string &c : *chars)
+                RebusText += c;
+        }
+        PaintRebusSquare();
+        return true;
+    }
+    if (key == Qt::Key_Insert)
+        return true;
+    const std::string letter = text.toUpper().toStdString();
+    const auto chars = SplitUtf8(letter);
+    if (chars && chars->size() == 1 && (*chars)[0] > " " && SplitUtf8(RebusText)->size() < 12) {
+        RebusText += letter;
+        PaintRebusSquare();
+        return true;
+    }
+    // Anything else ends the entry, keeping what was typed, and goes on.
+    FinishRebus();
+    return false;
+}
+
+void TRunKelvoForm1::FinishRebus()
+{
+    if (!RebusEntry)
+        return;
+    RebusEntry = false;
+    const std::string typed = RebusText;
+    RebusText.clear();
+    if (Direction == DIR_NONE)
+        return;
+    if (typed.empty()) {
+        PaintRebusSquare();
+        return;
+    }
+    EnterText(typed, true);
 }

@@ -5,6 +5,7 @@
 #include "logic/ClueLists.h"
 #include "logic/Numbering.h"
 #include "logic/XwdGameProcsUnit.h"
+#include "puzzle/FullPuzzle.h"
 #include "puzzle/PuzzleRecord.h"
 
 namespace {
@@ -42,11 +43,12 @@ void TRunKelvoForm1::SelectCell(int x, int y, Qt::MouseButton button)
     int row = y / CellSize + 1;
     if (x < 0 || y < 0)
         col = row = 0;
+    FinishRebus();
     if (Direction != DIR_NONE)
         PaintWord(CurrentX(), CurrentY(), White);
     ClueBarText.clear();
     RepaintClueBar();
-    if (!PuzzleRecord.IsWhiteInGrid(col, row)) {
+    if (!FullPuzzle.IsWhiteInGrid(col, row)) {
         ClearBothLists();
         Direction = DIR_NONE;
         return;
@@ -55,19 +57,27 @@ void TRunKelvoForm1::SelectCell(int x, int y, Qt::MouseButton button)
     Direction = button == Qt::LeftButton ? DIR_ACROSS : DIR_DOWN;
     PaintWord(x, y, Yellow);
     if (Direction == DIR_ACROSS) {
-        while (col > 1 && !PuzzleRecord.IsBlack(col - 1, row))
+        while (col > 1 && !FullPuzzle.IsBlack(col - 1, row))
             --col;
     } else {
-        while (row > 1 && !PuzzleRecord.IsBlack(col, row - 1))
+        while (row > 1 && !FullPuzzle.IsBlack(col, row - 1))
             --row;
     }
-    const TClueRef &ref = PuzzleRecord.Ref(col, row);
-    if ((Direction == DIR_ACROSS ? ref.Across : ref.Down) == 0) {
+    // A record names each word's clue at its first square; a full puzzle
+    // has a clue for every word.
+    bool hasClue = false;
+    if (FullPuzzle.FromRecord) {
+        const TClueRef &ref = PuzzleRecord.Ref(col, row);
+        hasClue = (Direction == DIR_ACROSS ? ref.Across : ref.Down) != 0;
+    } else {
+        hasClue = Direction == DIR_ACROSS ? IsAcrossStart(FullPuzzle, col, row) : IsDownStart(FullPuzzle, col, row);
+    }
+    if (!hasClue) {
         ClearBothLists();
         AnnounceCell();
         return;
     }
-    const TStartCounts counts = CountStartsUpTo(PuzzleRecord, col, row);
+    const TStartCounts counts = CountStartsUpTo(FullPuzzle, col, row);
     if (Direction == DIR_ACROSS) {
         AcrList->SetItemIndex(counts.Across - 1);
         DwnList->SetItemIndex(-1);
@@ -95,6 +105,7 @@ void TRunKelvoForm1::DwnListClick()
 
 void TRunKelvoForm1::SelectListWord(TClueListBox *list, TClueListBox *other, int direction)
 {
+    FinishRebus();
     if (Direction != DIR_NONE)
         PaintWord(CurrentX(), CurrentY(), White);
     if (other->ItemIndex() >= 0)
@@ -102,9 +113,11 @@ void TRunKelvoForm1::SelectListWord(TClueListBox *list, TClueListBox *other, int
     // The t-th entry names the t-th word of its direction in reading order.
     const int t = list->ItemIndex() + 1;
     TCell start;
-    if (t >= 1) {
+    if (t >= 1 && FullPuzzle.FromRecord) {
         start = direction == DIR_ACROSS ? FindAcrossRef(PuzzleRecord, WordOrderOfAcross(PuzzleRecord, t))
                                         : FindDownRef(PuzzleRecord, WordOrderOfDown(PuzzleRecord, t));
+    } else if (t >= 1) {
+        start = WordStart(FullPuzzle, direction == DIR_ACROSS, t);
     }
     if (start.Col > 0) {
         const int x = (start.Col - 1) * CellSize;

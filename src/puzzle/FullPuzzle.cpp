@@ -7,6 +7,8 @@
 
 #include <algorithm>
 
+TFullPuzzle FullPuzzle;
+
 namespace {
 const TFullCell OutsideCell{};
 const std::string NoEntry;
@@ -67,12 +69,40 @@ bool TFullPuzzle::operator==(const TFullPuzzle &other) const
         && Entries == other.Entries && Across == other.Across && Down == other.Down
         && Title == other.Title && Author == other.Author && Copyright == other.Copyright
         && Notes == other.Notes && HasSolution == other.HasSolution && Language == other.Language
-        && Alphabet == other.Alphabet;
+        && Alphabet == other.Alphabet && FromRecord == other.FromRecord;
+}
+
+std::string RecordByteText(uint8_t byte)
+{
+    std::string text;
+    AppendUtf8(text, Cp1252IsDefined(byte) ? Cp1252ToUnicode(byte) : char32_t(byte));
+    return text;
+}
+
+std::optional<uint8_t> RecordByteOf(const std::string &text)
+{
+    const auto chars = SplitUtf8(text);
+    if (!chars || chars->size() != 1)
+        return std::nullopt;
+    const std::string &c = chars->front();
+    const auto *u = reinterpret_cast<const unsigned char *>(c.data());
+    char32_t code = u[0];
+    if (c.size() == 2)
+        code = char32_t(u[0] & 0x1F) << 6 | (u[1] & 0x3F);
+    else if (c.size() == 3)
+        code = char32_t(u[0] & 0x0F) << 12 | char32_t(u[1] & 0x3F) << 6 | (u[2] & 0x3F);
+    else if (c.size() == 4)
+        code = char32_t(u[0] & 0x07) << 18 | char32_t(u[1] & 0x3F) << 12 | char32_t(u[2] & 0x3F) << 6
+            | (u[3] & 0x3F);
+    if (code >= 0x80 && code <= 0x9F && !Cp1252IsDefined(uint8_t(code)))
+        return uint8_t(code);
+    return UnicodeToCp1252(code);
 }
 
 TFullPuzzle FullPuzzleFromRecord(const TPuzzleRecord &record)
 {
     TFullPuzzle puzzle;
+    puzzle.FromRecord = true;
     const int n = std::clamp<int>(record.GridSize, 0, MAX_GRID);
     puzzle.Resize(n, n);
     for (int row = 1; row <= n; ++row) {
@@ -81,10 +111,10 @@ TFullPuzzle FullPuzzleFromRecord(const TPuzzleRecord &record)
             cell.Black = record.IsBlack(col, row);
             const uint8_t solution = record.Solution(col, row);
             if (!cell.Black && solution != 0)
-                cell.Answer = Cp1252ToUtf8(std::string(1, char(solution)));
+                cell.Answer = RecordByteText(solution);
             const uint8_t entry = record.Entry(col, row);
             if (entry != 0)
-                puzzle.Entries[puzzle.Index(col, row)] = Cp1252ToUtf8(std::string(1, char(entry)));
+                puzzle.Entries[puzzle.Index(col, row)] = RecordByteText(entry);
         }
     }
     int number = 0;

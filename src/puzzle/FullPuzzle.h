@@ -8,6 +8,7 @@
 #include "PuzzleRecord.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -58,13 +59,20 @@ struct TFullPuzzle {
     // character of the answers, in the order first met (UTF-8).
     std::vector<std::string> Alphabet;
 
-    // col and row are 1-based. Outside the grid a square reads as white and
-    // empty, as the record reads outside its storage.
+    // A puzzle that came from a record plays exactly as the record: it reads
+    // white outside its grid, as the record reads outside its storage, and
+    // its clue-list entries keep to four lines. Any other reads black outside.
+    bool FromRecord = false;
+
+    // col and row are 1-based.
     bool InGrid(int col, int row) const
     {
         return col >= 1 && row >= 1 && col <= Width && row <= Height;
     }
-    bool IsBlack(int col, int row) const { return InGrid(col, row) && Cells[Index(col, row)].Black; }
+    bool IsBlack(int col, int row) const
+    {
+        return InGrid(col, row) ? Cells[Index(col, row)].Black : !FromRecord;
+    }
     bool IsWhiteInGrid(int col, int row) const { return InGrid(col, row) && !IsBlack(col, row); }
     const TFullCell &Cell(int col, int row) const;
     const std::string &Answer(int col, int row) const { return Cell(col, row).Answer; }
@@ -82,8 +90,22 @@ struct TFullPuzzle {
     bool operator==(const TFullPuzzle &other) const;
 };
 
+// The puzzle the player plays: the record's, or a file's in full.
+extern TFullPuzzle FullPuzzle;
+
+inline int GridWidth(const TFullPuzzle &puzzle) { return puzzle.Width; }
+inline int GridHeight(const TFullPuzzle &puzzle) { return puzzle.Height; }
+inline int GridRowLimit(const TFullPuzzle &puzzle) { return puzzle.FromRecord ? MAX_GRID : puzzle.Height; }
+
+// A letter of the record as text, and back: Windows-1252, with the five
+// bytes it leaves undefined kept as the control characters of the same
+// number, so that every byte survives the round trip.
+std::string RecordByteText(uint8_t byte);
+// Nothing for a text that is not one such character.
+std::optional<uint8_t> RecordByteOf(const std::string &text);
+
 // The record as a full puzzle: its GridSize square, its letters (Windows-1252
 // bytes as UTF-8, each entry byte kept), the clue each word's start square
-// names, its author and language. HasSolution is true; Alphabet stays empty,
+// names, its author and language. HasSolution and FromRecord are true; Alphabet stays empty,
 // so entry accepts exactly the language's keys, as it does for the record.
 TFullPuzzle FullPuzzleFromRecord(const TPuzzleRecord &record);

@@ -4,12 +4,13 @@
 #include "Utf8Text.h"
 
 #include <cstring>
+#include <utility>
 
 const char FULL_PUZZLE_MAGIC[8] = {'R', 'K', 'F', 'U', 'L', 'L', '0', '1'};
 
 namespace {
 // Fields in order: width, height (2 bytes each), flags (bit 0: has a
-// solution), language (1 byte each), title, author, copyright, notes; each
+// solution, bit 1: white outside the grid), language (1 byte each), title, author, copyright, notes; each
 // square: flags (bit 0 black, bit 1 circled, bit 2 shaded), the shade (3
 // bytes, only when shaded), its answer, its entry; the across clues and the
 // down clues, each a count (2 bytes) then number (2 bytes) and text; the
@@ -28,7 +29,7 @@ public:
 
 class TReader {
 public:
-    explicit TReader(const std::string &bytes) : Bytes(bytes) {}
+    explicit TReader(std::string bytes) : Bytes(std::move(bytes)) {}
     bool Byte(unsigned &v)
     {
         if (Pos >= Bytes.size())
@@ -75,7 +76,7 @@ public:
     std::string Error;
 
 private:
-    const std::string &Bytes;
+    const std::string Bytes;
     size_t Pos = 0;
 };
 
@@ -112,7 +113,7 @@ std::string EncodeFullPuzzle(const TFullPuzzle &puzzle)
     w.Out.assign(SIGNATURE, sizeof SIGNATURE);
     w.Short(unsigned(puzzle.Width));
     w.Short(unsigned(puzzle.Height));
-    w.Byte(puzzle.HasSolution ? 1 : 0);
+    w.Byte((puzzle.HasSolution ? 1 : 0) | (puzzle.FromRecord ? 2 : 0));
     w.Byte(unsigned(puzzle.Language));
     for (const std::string *text : {&puzzle.Title, &puzzle.Author, &puzzle.Copyright, &puzzle.Notes})
         w.Text(*text);
@@ -151,6 +152,7 @@ bool DecodeFullPuzzle(const std::string &bytes, TFullPuzzle &puzzle, std::string
     if (ok) {
         p.Resize(int(width), int(height));
         p.HasSolution = (flags & 1) != 0;
+        p.FromRecord = (flags & 2) != 0;
         p.Language = int(language);
         ok = r.Text(p.Title) && r.Text(p.Author) && r.Text(p.Copyright) && r.Text(p.Notes);
     }

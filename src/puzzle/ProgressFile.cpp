@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "ProgressFile.h"
 
+#include "Utf8Text.h"
+
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -26,17 +29,17 @@ std::string EncodeProgress(const TPuzzleRecord &record)
     return out;
 }
 
-void DecodeProgress(TPuzzleRecord &record, const std::string &text)
+namespace {
+// The lines of a progress file, at most `limit` of them: a line ends at CR,
+// LF or CR LF, and a NUL byte ends the text.
+std::vector<std::string> ProgressLines(const std::string &text, size_t limit)
 {
-    const int n = record.GridSize;
-    if (n < 1 || n > MAX_GRID)
-        return;
     const size_t nul = text.find('\0');
     const std::string body = nul == std::string::npos ? text : text.substr(0, nul);
     std::vector<std::string> lines;
     std::string line;
     bool pending = false;
-    for (size_t i = 0; i < body.size() && static_cast<int>(lines.size()) < n; ++i) {
+    for (size_t i = 0; i < body.size() && lines.size() < limit; ++i) {
         const char c = body[i];
         if (c == '\r' || c == '\n') {
             lines.push_back(line);
@@ -49,17 +52,110 @@ void DecodeProgress(TPuzzleRecord &record, const std::string &text)
             pending = true;
         }
     }
-    if (pending)
+    if (pending && lines.size() < limit)
         lines.push_back(line);
+    return lines;
+}
+
+// Byte c (1-based) of line r (1-based), 0 past the end of either.
+uint8_t ByteAt(const std::vector<std::string> &lines, int row, int col)
+{
+    if (row > static_cast<int>(lines.size()))
+        return 0;
+    const std::string &line = lines[static_cast<size_t>(row - 1)];
+    return col <= static_cast<int>(line.size()) ? static_cast<uint8_t>(line[static_cast<size_t>(col - 1)]) : 0;
+}
+
+// What follows the grid lines of a full puzzle's progress: entries the
+// lines cannot hold (a rebus, a letter outside Windows-1252), one a line:
+// row, column and the entry, separated by one blank.
+const char *const MORE_ENTRIES = "#RunKelvo entries";
+constexpr size_t MAX_ENTRY_BYTES = 64;
+
+// Lines of a full puzzle's progress: the square of the record for a grid
+// that fits one (a rectangle padded with empty squares), else one a row.
+int LineCount(const TFullPuzzle &puzzle, int &width)
+{
+    if (puzzle.Width <= MAX_GRID && puzzle.Height <= MAX_GRID) {
+        width = std::max(puzzle.Width, puzzle.Height);
+        return width;
+    }
+    width = puzzle.Width;
+    return puzzle.Height;
+}
+} // namespace
+
+void DecodeProgress(TPuzzleRecord &record, const std::string &text)
+{
+    const int n = record.GridSize;
+    if (n < 1 || n > MAX_GRID)
+        return;
+    const std::vector<std::string> lines = ProgressLines(text, static_cast<size_t>(n));
     for (int row = 1; row <= n; ++row) {
-        const std::string *current =
-            row <= static_cast<int>(lines.size()) ? &lines[static_cast<size_t>(row - 1)] : nullptr;
         for (int col = 1; col <= n; ++col) {
-            uint8_t b = 0;
-            if (current && col <= static_cast<int>(current->size()))
-                b = static_cast<uint8_t>((*current)[static_cast<size_t>(col - 1)]);
+            const uint8_t b = ByteAt(lines, row, col);
             record.SetEntry(col, row, b == ' ' ? 0 : b);
         }
+    }
+}
+
+std::string EncodeProgress(const TFullPuzzle &puzzle)
+{
+    int width = 0;
+    const int height = LineCount(puzzle, width);
+    std::string out;
+    std::string more;
+    for (int row = 1; row <= height; ++row) {
+        for (int col = 1; col <= width; ++col) {
+            const std::string &entry = puzzle.Entry(col, row);
+            const auto byte = RecordByteOf(entry);
+            if (entry.empty() || (byte && *byte != '\r' && *byte != '\n')) {
+                out += entry.empty() ? ' ' : static_cast<char>(*byte);
+                continue;
+            }
+            // The first letter, for a reader of the lines alone.
+            const auto chars = SplitUtf8(entry);
+            const auto first = chars && !chars->empty() ? RecordByteOf(chars->front()) : std::nullopt;
+            out += first && *first >= ' ' ? static_cast<char>(*first) : ' ';
+            more += std::to_string(row) + " " + std::to_string(col) + " " + entry + "\r\n";
+        }
+        out += "\r\n";
+    }
+    if (!more.empty())
+        out += std::string(MORE_ENTRIES) + "\r\n" + more;
+    return out;
+}
+
+void DecodeProgress(TFullPuzzle &puzzle, const std::string &text)
+{
+    int width = 0;
+    const int height = LineCount(puzzle, width);
+    if (height < 1)
+        return;
+    const std::vector<std::string> lines = ProgressLines(text, MAX_PROGRESS_FILE);
+    for (int row = 1; row <= puzzle.Height; ++row) {
+        for (int col = 1; col <= puzzle.Width; ++col) {
+            const uint8_t b = ByteAt(lines, row, col);
+            puzzle.SetEntry(col, row, b == ' ' || b == 0 ? std::string() : RecordByteText(b));
+        }
+    }
+    bool inMore = false;
+    for (size_t i = static_cast<size_t>(height); i < lines.size(); ++i) {
+        const std::string &line = lines[i];
+        if (!inMore) {
+            inMore = line == MORE_ENTRIES;
+            continue;
+        }
+        const size_t first = line.find(' ');
+        const size_t second = first == std::string::npos ? first : line.find(' ', first + 1);
+        if (second == std::string::npos)
+            continue;
+        const int row = std::atoi(line.substr(0, first).c_str());
+        const int col = std::atoi(line.substr(first + 1, second - first - 1).c_str());
+        const std::string entry = line.substr(second + 1);
+        const auto chars = SplitUtf8(entry);
+        if (puzzle.IsWhiteInGrid(col, row) && chars && !chars->empty() && entry.size() <= MAX_ENTRY_BYTES)
+            puzzle.SetEntry(col, row, entry);
     }
 }
 
@@ -93,7 +189,8 @@ TFileResult ReadFailure(const std::string &path, int error)
 }
 } // namespace
 
-TFileResult RestoreProgress(TPuzzleRecord &record, const std::string &path)
+namespace {
+TFileResult ReadProgressText(const std::string &path, std::string &text)
 {
     struct stat link {};
     if (::lstat(path.c_str(), &link) != 0) {
@@ -124,7 +221,6 @@ TFileResult RestoreProgress(TPuzzleRecord &record, const std::string &path)
         return Unreadable(path, "is larger than 64 KiB, so it is not a progress file; it was "
                                 "ignored.");
     }
-    std::string text;
     char buffer[4096];
     for (;;) {
         const ssize_t got = ::read(fd, buffer, sizeof buffer);
@@ -145,13 +241,38 @@ TFileResult RestoreProgress(TPuzzleRecord &record, const std::string &path)
         }
     }
     ::close(fd);
-    DecodeProgress(record, text);
     return {true, {}, true};
+}
+
+template <typename Puzzle>
+TFileResult RestoreInto(Puzzle &puzzle, const std::string &path)
+{
+    std::string text;
+    const TFileResult read = ReadProgressText(path, text);
+    if (read.Ok && read.Found)
+        DecodeProgress(puzzle, text);
+    return read;
+}
+} // namespace
+
+TFileResult RestoreProgress(TPuzzleRecord &record, const std::string &path)
+{
+    return RestoreInto(record, path);
+}
+
+TFileResult RestoreProgress(TFullPuzzle &puzzle, const std::string &path)
+{
+    return RestoreInto(puzzle, path);
 }
 
 TFileResult SaveProgress(const TPuzzleRecord &record, const std::string &path)
 {
     return SaveProgressText(EncodeProgress(record), path);
+}
+
+TFileResult SaveProgress(const TFullPuzzle &puzzle, const std::string &path)
+{
+    return SaveProgressText(EncodeProgress(puzzle), path);
 }
 
 namespace {

@@ -3,6 +3,7 @@
 // row, a blank for an empty cell, CR LF after every line.
 #pragma once
 
+#include "FullPuzzle.h"
 #include "PuzzleRecord.h"
 
 #include <string>
@@ -15,6 +16,17 @@ std::string EncodeProgress(const TPuzzleRecord &record);
 // characters leave empty cells; bytes are stored unchanged, a blank as 0.
 void DecodeProgress(TPuzzleRecord &record, const std::string &text);
 
+// A full puzzle's letters in the same lines, so that a reader of the lines
+// alone finds them: for a grid of up to MAX_GRID a side, the square a record
+// would hold it in (a rectangle padded with blanks); for a larger one, a line
+// of Width bytes for each row. An entry the lines cannot hold (a rebus, a
+// letter outside Windows-1252) shows its first letter, or a blank, there
+// and is given whole after the lines, under "#RunKelvo entries", as
+// "ROW COLUMN ENTRY" in UTF-8. A puzzle whose entries the lines hold writes
+// exactly the bytes its record would.
+std::string EncodeProgress(const TFullPuzzle &puzzle);
+void DecodeProgress(TFullPuzzle &puzzle, const std::string &text);
+
 struct TFileResult {
     bool Ok = true;
     std::string Message; // names the file and the reason when !Ok
@@ -26,11 +38,13 @@ struct TFileResult {
 // may be a symbolic link to a regular file of the user's own; a link to
 // anything else is not followed and counts as unreadable.
 TFileResult RestoreProgress(TPuzzleRecord &record, const std::string &path);
+TFileResult RestoreProgress(TFullPuzzle &puzzle, const std::string &path);
 // Writes the file atomically: a temporary file beside it (the path followed by
 // SAVE_SUFFIX and six characters), synced, renamed over it, and the folder
 // synced. A symbolic link that restore would follow is written through: the
 // file it points to is replaced and the link stays.
 TFileResult SaveProgress(const TPuzzleRecord &record, const std::string &path);
+TFileResult SaveProgress(const TFullPuzzle &puzzle, const std::string &path);
 TFileResult SaveProgressText(const std::string &text, const std::string &path);
 
 constexpr const char *SAVE_SUFFIX = ".save-";

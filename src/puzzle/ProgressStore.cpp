@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "ProgressStore.h"
 
+#include <algorithm>
+
 #include "ProgressFile.h"
 
 #include <cerrno>
@@ -82,21 +84,69 @@ TProgressFolder FindProgressFolder()
     return found;
 }
 
+namespace {
+struct TFnv {
+    uint64_t Hash = 14695981039346656037ull;
+    void Add(uint8_t byte)
+    {
+        Hash ^= byte;
+        Hash *= 1099511628211ull;
+    }
+    std::string Text() const
+    {
+        char text[17];
+        std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(Hash));
+        return text;
+    }
+};
+} // namespace
+
+std::string PuzzleKey(const TFullPuzzle &puzzle)
+{
+    // A puzzle a record can hold keeps the key of that record (a rectangle
+    // padded into a square of black squares), so its letters are found again.
+    const int n = std::max(puzzle.Width, puzzle.Height);
+    bool recordLike = n >= 1 && n <= MAX_GRID;
+    for (size_t i = 0; recordLike && i < puzzle.Cells.size(); ++i) {
+        const TFullCell &cell = puzzle.Cells[i];
+        recordLike = cell.Black || cell.Answer.empty() || RecordByteOf(cell.Answer);
+    }
+    TFnv fnv;
+    if (recordLike) {
+        fnv.Add(static_cast<uint8_t>(n));
+        for (int row = 1; row <= n; ++row)
+            for (int col = 1; col <= n; ++col) {
+                const TFullCell &cell = puzzle.Cell(col, row);
+                if (!puzzle.InGrid(col, row) || cell.Black)
+                    fnv.Add(puzzle.InGrid(col, row) || !puzzle.FromRecord ? BLACK_CELL : 0);
+                else
+                    fnv.Add(cell.Answer.empty() ? 0 : *RecordByteOf(cell.Answer));
+            }
+        return fnv.Text();
+    }
+    fnv.Add(0xFF);
+    fnv.Add(static_cast<uint8_t>(puzzle.Width));
+    fnv.Add(static_cast<uint8_t>(puzzle.Height));
+    for (const TFullCell &cell : puzzle.Cells) {
+        if (cell.Black)
+            fnv.Add(BLACK_CELL);
+        for (char c : cell.Answer)
+            fnv.Add(static_cast<uint8_t>(c));
+        fnv.Add(0);
+    }
+    return fnv.Text();
+}
+
 std::string PuzzleKey(const TPuzzleRecord &record)
 {
-    uint64_t hash = 14695981039346656037ull;
-    auto add = [&hash](uint8_t byte) {
-        hash ^= byte;
-        hash *= 1099511628211ull;
-    };
+    TFnv fnv;
+    auto add = [&fnv](uint8_t byte) { fnv.Add(byte); };
     const int n = record.GridSize;
     add(static_cast<uint8_t>(n));
     for (int row = 1; row <= n && n <= MAX_GRID; ++row)
         for (int col = 1; col <= n; ++col)
             add(record.Solution(col, row));
-    char text[17];
-    std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(hash));
-    return text;
+    return fnv.Text();
 }
 
 TTempFolder KeyedFolder(const std::string &folder, const std::string &key)

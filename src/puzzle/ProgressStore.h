@@ -7,6 +7,7 @@
 //   $XDG_STATE_HOME/runkelvo/<key>/TITLE.ANTXS.lock  (held while a window is open)
 #pragma once
 
+#include "FullPuzzle.h"
 #include "PuzzleRecord.h"
 #include "StartUp.h"
 
@@ -30,6 +31,9 @@ std::string StateFolderName();
 // solution bytes of the N x N grid in reading order: the same for the same
 // puzzle under any file name, different for two different puzzles.
 std::string PuzzleKey(const TPuzzleRecord &record);
+// A full puzzle that a record can hold has its record's key; any other
+// hashes its size and every answer, so that it never meets a record's key.
+std::string PuzzleKey(const TFullPuzzle &puzzle);
 
 // `folder`<key>/, made private like its parent.
 TTempFolder KeyedFolder(const std::string &folder, const std::string &key);

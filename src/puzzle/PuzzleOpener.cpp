@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "PuzzleOpener.h"
 
+#include "FullPuzzleCodec.h"
+
 #include "Utf8Text.h"
 
 #include <cerrno>
@@ -152,7 +154,8 @@ TOpenedPuzzle FinishPacker(TPackerRun &run)
         return Refused(run.Path, run.Failure.empty() ? std::string("the puzzle file was not opened") : run.Failure);
     std::string record;
     std::string messages;
-    ReadBoth(run.Out, run.Err, RECORD_SIZE + 1, record, messages);
+    ReadBoth(run.Out, run.Err, MAX_FULL_PUZZLE_BYTES + FULL_TRAILER_SIZE + RECORD_SIZE + 1, record,
+             messages);
     ::close(run.Out);
     ::close(run.Err);
     run.Out = run.Err = -1;
@@ -164,8 +167,16 @@ TOpenedPuzzle FinishPacker(TPackerRun &run)
     TOpenedPuzzle opened;
     SortMessages(messages, opened);
     const bool exitedWell = WIFEXITED(status) && WEXITSTATUS(status) == 0;
-    if (exitedWell && record.size() == RECORD_SIZE && opened.Errors.empty()) {
-        std::memcpy(&opened.Record, record.data(), RECORD_SIZE);
+    if (exitedWell && record.size() >= size_t(RECORD_SIZE) && opened.Errors.empty()) {
+        TPuzzleTail tail;
+        std::string damage;
+        if (SplitPuzzleTail(record, tail, damage)) {
+            opened.Record = tail.Record;
+            opened.Full = tail.HasFull ? std::move(tail.Full) : FullPuzzleFromRecord(tail.Record);
+            return opened;
+        }
+        opened.Errors.push_back(EscapeControls(run.Path) + ": " + PACKER_NAME + " gave a puzzle that is damaged: "
+                                + damage);
         return opened;
     }
     if (opened.Errors.empty()) {

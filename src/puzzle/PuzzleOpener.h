@@ -3,10 +3,12 @@
 // file, a puzzle program or a record file). The readers live in
 // runkelvo-pack, so that the player, which a puzzle program must leave small,
 // carries none of them: the player runs `runkelvo-pack --open FILE`, which
-// writes the record to its standard output and its messages, one a line, to
-// its standard error.
+// writes the full puzzle and the record to its standard output, laid out as
+// at the tail of a program (FullPuzzleCodec.h), and its messages, one a line,
+// to its standard error.
 #pragma once
 
+#include "FullPuzzle.h"
 #include "PuzzleRecord.h"
 
 #include <string>
@@ -15,6 +17,7 @@
 
 struct TOpenedPuzzle {
     TPuzzleRecord Record{}; // all zero unless Ok()
+    TFullPuzzle Full;       // what is played; the record as a full puzzle when no more came
     // "FILE: message" or "FILE:LINE: message", as the packer words them.
     std::vector<std::string> Errors;
     // "FILE: warning: message": what the solver sees differently from the

@@ -66,6 +66,12 @@ static_assert(offsetof(TPuzzleRecord, ClueTexts) == 3176, "record layout");
 static_assert(offsetof(TPuzzleRecord, Author) == 17756, "record layout");
 static_assert(offsetof(TPuzzleRecord, LanguageCode) == 17817, "record layout");
 
+// Grid extent for the rules shared with the full puzzle. Scans by clue
+// number run through the whole storage, as they always have.
+inline int GridWidth(const TPuzzleRecord &record) { return record.GridSize; }
+inline int GridHeight(const TPuzzleRecord &record) { return record.GridSize; }
+inline int GridRowLimit(const TPuzzleRecord &) { return MAX_GRID; }
+
 // The one puzzle of the running program; all zero until a puzzle is loaded.
 extern TPuzzleRecord PuzzleRecord;
 

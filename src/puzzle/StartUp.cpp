@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "StartUp.h"
 
+#include "FullPuzzleCodec.h"
+
 #include "Cp1252.h"
 
 #include <cerrno>
@@ -181,7 +183,27 @@ long long ElfImageEnd(int fd)
 }
 } // namespace
 
-TLoadResult LoadPuzzleFile(const std::string &path, TPuzzleRecord &record)
+namespace {
+// Reads `size` bytes at `offset`; false with errno set on failure.
+bool ReadAt(int fd, char *into, size_t size, off_t offset)
+{
+    size_t done = 0;
+    while (done < size) {
+        const ssize_t got = ::pread(fd, into + done, size - done, offset + static_cast<off_t>(done));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0) {
+            if (got == 0)
+                errno = EIO;
+            return false;
+        }
+        done += static_cast<size_t>(got);
+    }
+    return true;
+}
+} // namespace
+
+TLoadResult LoadPuzzleFile(const std::string &path, TPuzzleRecord &record, TFullPuzzle *full)
 {
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
@@ -197,25 +219,44 @@ TLoadResult LoadPuzzleFile(const std::string &path, TPuzzleRecord &record)
         return {TLoadOutcome::NoPuzzle, {}};
     }
     TPuzzleRecord loaded{};
-    size_t done = 0;
-    auto *bytes = reinterpret_cast<char *>(&loaded);
     const off_t start = st.st_size - RECORD_SIZE;
-    while (done < sizeof loaded) {
-        const ssize_t got = ::pread(fd, bytes + done, sizeof loaded - done,
-                                    start + static_cast<off_t>(done));
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got <= 0) {
-            const int err = got < 0 ? errno : EIO;
-            ::close(fd);
-            return IoFailure(path, err);
+    if (!ReadAt(fd, reinterpret_cast<char *>(&loaded), sizeof loaded, start)) {
+        const int err = errno;
+        ::close(fd);
+        return IoFailure(path, err);
+    }
+    // A full puzzle, when the program carries one, lies just before the record.
+    TFullPuzzle carried;
+    bool hasFull = false;
+    char trailer[FULL_TRAILER_SIZE];
+    if (full && start >= off_t(FULL_TRAILER_SIZE)
+        && ReadAt(fd, trailer, sizeof trailer, start - off_t(FULL_TRAILER_SIZE))) {
+        if (const auto length = FullPuzzleLength(trailer)) {
+            const off_t blobEnd = start - off_t(FULL_TRAILER_SIZE);
+            std::string error = "the full puzzle is damaged: its length runs past the start of the file";
+            std::string blob;
+            bool read = *length <= MAX_FULL_PUZZLE_BYTES && off_t(*length) <= blobEnd;
+            if (read) {
+                blob.resize(size_t(*length));
+                read = ReadAt(fd, blob.data(), blob.size(), blobEnd - off_t(*length));
+                if (!read)
+                    error = std::strerror(errno);
+            }
+            if (!read || !DecodeFullPuzzle(blob, carried, error)) {
+                ::close(fd);
+                return {TLoadOutcome::Damaged, "This puzzle is damaged: " + error + "."};
+            }
+            hasFull = true;
         }
-        done += static_cast<size_t>(got);
     }
     ::close(fd);
-    const std::string damage = ValidateRecord(loaded);
-    if (!damage.empty())
-        return {TLoadOutcome::Damaged, damage};
+    if (!hasFull) {
+        const std::string damage = ValidateRecord(loaded);
+        if (!damage.empty())
+            return {TLoadOutcome::Damaged, damage};
+    }
     record = loaded;
+    if (full)
+        *full = hasFull ? std::move(carried) : FullPuzzleFromRecord(loaded);
     return {TLoadOutcome::Loaded, {}};
 }

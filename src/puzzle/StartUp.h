@@ -4,6 +4,7 @@
 // record from the tail of its own program file.
 #pragma once
 
+#include "FullPuzzle.h"
 #include "PuzzleRecord.h"
 
 #include <string>
@@ -55,4 +56,7 @@ struct TLoadResult {
 // into `record`. An ELF file that ends with its own image (a player built
 // with symbols, not a puzzle program) carries no puzzle, whatever its size.
 // A damaged record (grid size outside 1 to 23) leaves `record` all zero.
-TLoadResult LoadPuzzleFile(const std::string &path, TPuzzleRecord &record);
+// With `full`, the full puzzle the program carries before its record (or
+// the record as a full puzzle) goes there; a program whose full puzzle is
+// damaged is damaged as a whole.
+TLoadResult LoadPuzzleFile(const std::string &path, TPuzzleRecord &record, TFullPuzzle *full = nullptr);

@@ -3,7 +3,8 @@
 
 #include "RunKelvoUnit1.h"
 #include "logic/XwdGameProcsUnit.h"
-#include "puzzle/PuzzleRecord.h"
+#include "logic/Numbering.h"
+#include "puzzle/FullPuzzle.h"
 
 #include <QAccessibleWidget>
 #include <QPointer>
@@ -12,9 +13,14 @@
 
 namespace {
 
-int GridSizeNow()
+int ColumnsNow()
 {
-    return CellSize >= 1 ? PuzzleRecord.GridSize : 0;
+    return CellSize >= 1 ? FullPuzzle.Width : 0;
+}
+
+int RowsNow()
+{
+    return CellSize >= 1 ? FullPuzzle.Height : 0;
 }
 
 // The square that takes the next letter, or col 0 when no word is selected.
@@ -46,9 +52,19 @@ bool IsHighlighted(int col, int row)
     if (across ? row != current.Row || col < current.Col : col != current.Col || row < current.Row)
         return false;
     for (int c = current.Col, r = current.Row; c <= col && r <= row; across ? ++c : ++r)
-        if (PuzzleRecord.IsBlack(c, r))
+        if (FullPuzzle.IsBlack(c, r))
             return false;
     return true;
+}
+
+// The solver's entry as it is shown; a rebus whole.
+QString EntryText(int col, int row)
+{
+    const std::string &entry = FullPuzzle.Entry(col, row);
+    if (PuzzleTextIsUtf8)
+        return QString::fromStdString(entry);
+    const auto byte = RecordByteOf(entry);
+    return byte ? Cp1252ToQString(std::string(1, char(*byte))) : QString();
 }
 
 class TGridAccessible;
@@ -57,7 +73,7 @@ class TCellAccessible : public QAccessibleInterface, public QAccessibleTableCell
 public:
     TCellAccessible(TGridBox *grid, int col, int row) : Grid(grid), Col(col), Row(row) {}
 
-    bool isValid() const override { return Grid && Col <= GridSizeNow() && Row <= GridSizeNow(); }
+    bool isValid() const override { return Grid && Col <= ColumnsNow() && Row <= RowsNow(); }
     QObject *object() const override { return nullptr; }
     QWindow *window() const override { return Grid ? Grid->window()->windowHandle() : nullptr; }
     QAccessibleInterface *parent() const override { return QAccessible::queryAccessibleInterface(Grid); }
@@ -71,9 +87,7 @@ public:
         if (t == QAccessible::Name && isValid())
             return CellAccessibleName(Col, Row);
         if (t == QAccessible::Value && isValid()) {
-            const uint8_t letter = PuzzleRecord.Entry(Col, Row);
-            return PuzzleRecord.IsBlack(Col, Row) || letter == 0 ? QString()
-                                                                  : Cp1252ToQString(std::string(1, char(letter)));
+            return FullPuzzle.IsBlack(Col, Row) ? QString() : EntryText(Col, Row);
         }
         return {};
     }
@@ -94,7 +108,7 @@ public:
             state.invalid = true;
             return state;
         }
-        if (PuzzleRecord.IsBlack(Col, Row)) {
+        if (FullPuzzle.IsBlack(Col, Row)) {
             state.disabled = true;
             return state;
         }
@@ -144,16 +158,15 @@ public:
         if (t == QAccessible::Name)
             return QStringLiteral("Crossword grid");
         if (t == QAccessible::Description) {
-            const int n = GridSizeNow();
-            return QStringLiteral("%1 by %2 squares").arg(n).arg(n);
+            return QStringLiteral("%1 by %2 squares").arg(ColumnsNow()).arg(RowsNow());
         }
         return QAccessibleWidget::text(t);
     }
-    int childCount() const override { return GridSizeNow() * GridSizeNow(); }
+    int childCount() const override { return ColumnsNow() * RowsNow(); }
     QAccessibleInterface *child(int index) const override
     {
-        const int n = GridSizeNow();
-        if (index < 0 || index >= n * n)
+        const int n = ColumnsNow();
+        if (index < 0 || index >= n * RowsNow())
             return nullptr;
         return Cell(index % n + 1, index / n + 1);
     }
@@ -161,19 +174,18 @@ public:
     {
         for (const auto &cell : Cells)
             if (QAccessible::accessibleInterface(cell.second) == child) {
-                const int col = cell.first % 32, row = cell.first / 32;
-                return (row - 1) * GridSizeNow() + col - 1;
+                const int col = cell.first % 128, row = cell.first / 128;
+                return (row - 1) * ColumnsNow() + col - 1;
             }
         return -1;
     }
     QAccessibleInterface *childAt(int x, int y) const override
     {
         const QPoint at = Grid()->mapFromGlobal(QPoint(x, y));
-        const int n = GridSizeNow();
-        if (n == 0 || at.x() < 0 || at.y() < 0)
+        if (ColumnsNow() == 0 || at.x() < 0 || at.y() < 0)
             return nullptr;
         const int col = at.x() / CellSize + 1, row = at.y() / CellSize + 1;
-        return col <= n && row <= n ? Cell(col, row) : nullptr;
+        return col <= ColumnsNow() && row <= RowsNow() ? Cell(col, row) : nullptr;
     }
     void *interface_cast(QAccessible::InterfaceType type) override
     {
@@ -183,7 +195,7 @@ public:
 
     QAccessibleInterface *Cell(int col, int row) const
     {
-        const int key = row * 32 + col;
+        const int key = row * 128 + col;
         const auto found = Cells.find(key);
         if (found != Cells.end())
             return QAccessible::accessibleInterface(found->second);
@@ -196,16 +208,15 @@ public:
     QAccessibleInterface *summary() const override { return nullptr; }
     QAccessibleInterface *cellAt(int row, int column) const override
     {
-        const int n = GridSizeNow();
-        return row >= 0 && column >= 0 && row < n && column < n ? Cell(column + 1, row + 1) : nullptr;
+        return row >= 0 && column >= 0 && row < RowsNow() && column < ColumnsNow() ? Cell(column + 1, row + 1)
+                                                                                   : nullptr;
     }
     int selectedCellCount() const override { return int(selectedCells().size()); }
     QList<QAccessibleInterface *> selectedCells() const override
     {
         QList<QAccessibleInterface *> cells;
-        const int n = GridSizeNow();
-        for (int row = 1; row <= n; ++row)
-            for (int col = 1; col <= n; ++col)
+        for (int row = 1; row <= RowsNow(); ++row)
+            for (int col = 1; col <= ColumnsNow(); ++col)
                 if (IsHighlighted(col, row))
                     cells << Cell(col, row);
         return cells;
@@ -214,8 +225,8 @@ public:
     QString rowDescription(int row) const override { return QStringLiteral("Row %1").arg(row + 1); }
     int selectedColumnCount() const override { return 0; }
     int selectedRowCount() const override { return 0; }
-    int columnCount() const override { return GridSizeNow(); }
-    int rowCount() const override { return GridSizeNow(); }
+    int columnCount() const override { return ColumnsNow(); }
+    int rowCount() const override { return RowsNow(); }
     QList<int> selectedColumns() const override { return {}; }
     QList<int> selectedRows() const override { return {}; }
     bool isColumnSelected(int) const override { return false; }
@@ -227,7 +238,7 @@ public:
     void modelChange(QAccessibleTableModelChangeEvent *) override {}
 
 private:
-    // Squares by row * 32 + col, registered with the accessibility cache.
+    // Squares by row * 128 + col, registered with the accessibility cache.
     mutable std::map<int, QAccessible::Id> Cells;
 };
 
@@ -247,8 +258,8 @@ QAccessibleInterface *WindowParts(const QString &, QObject *object)
 QAccessibleInterface *CellOf(TGridBox *grid, int col, int row)
 {
     auto *table = dynamic_cast<TGridAccessible *>(QAccessible::queryAccessibleInterface(grid));
-    const int n = GridSizeNow();
-    return table && col >= 1 && row >= 1 && col <= n && row <= n ? table->Cell(col, row) : nullptr;
+    return table && col >= 1 && row >= 1 && col <= ColumnsNow() && row <= RowsNow() ? table->Cell(col, row)
+                                                                                  : nullptr;
 }
 
 } // namespace
@@ -264,18 +275,20 @@ void InstallAccessibility()
 QString CellAccessibleName(int col, int row)
 {
     QString name = QStringLiteral("Row %1, column %2").arg(row).arg(col);
-    if (PuzzleRecord.IsBlack(col, row))
+    if (FullPuzzle.IsBlack(col, row))
         return name + QStringLiteral(", black square");
-    if (XwdProcs) {
-        const int number = XwdProcs->ClueNumberAt(col, row);
-        if (XwdProcs->IsAcrossStart(col, row))
-            name += QStringLiteral(", %1 across").arg(number);
-        if (XwdProcs->IsDownStart(col, row))
-            name += QStringLiteral(", %1 down").arg(number);
-    }
-    const uint8_t letter = PuzzleRecord.Entry(col, row);
-    return name + (letter ? QStringLiteral(", ") + Cp1252ToQString(std::string(1, char(letter)))
-                          : QStringLiteral(", empty"));
+    const int number = ClueNumberAt(FullPuzzle, col, row);
+    if (IsAcrossStart(FullPuzzle, col, row))
+        name += QStringLiteral(", %1 across").arg(number);
+    if (IsDownStart(FullPuzzle, col, row))
+        name += QStringLiteral(", %1 down").arg(number);
+    const TFullCell &cell = FullPuzzle.Cell(col, row);
+    if (cell.Circled)
+        name += QStringLiteral(", circled");
+    if (cell.Shade != NO_SHADE)
+        name += QStringLiteral(", shaded");
+    const QString letter = EntryText(col, row);
+    return name + (letter.isEmpty() ? QStringLiteral(", empty") : QStringLiteral(", ") + letter);
 }
 
 void NotifyCellChanged(TGridBox *grid, int col, int row)

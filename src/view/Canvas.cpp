@@ -17,6 +17,13 @@ QString Cp1252ToQString(const std::string &bytes)
     return out;
 }
 
+bool PuzzleTextIsUtf8 = false;
+
+QString PuzzleText(const std::string &text)
+{
+    return PuzzleTextIsUtf8 ? QString::fromStdString(text) : Cp1252ToQString(text);
+}
+
 int UnicodeToCp1252Code(char16_t code)
 {
     const auto byte = UnicodeToCp1252(code);
@@ -161,6 +168,18 @@ void TCanvas::Rectangle(int x1, int y1, int x2, int y2)
     p.drawRect(x1, y1, x2 - x1 - 1, y2 - y1 - 1);
 }
 
+void TCanvas::Ellipse(int x1, int y1, int x2, int y2)
+{
+    QPainter &p = Painter();
+    QPen pen(PenColor);
+    pen.setWidth(PenWidth);
+    p.setPen(pen);
+    p.setBrush(Qt::NoBrush);
+    p.setRenderHint(QPainter::Antialiasing, true);
+    p.drawEllipse(QRectF(x1, y1, x2 - x1 - 1, y2 - y1 - 1));
+    p.setRenderHint(QPainter::Antialiasing, false);
+}
+
 TCanvas::TFontData &TCanvas::FontData() const
 {
     if (LastFont && LastFont->Font == CurrentFont)
@@ -182,12 +201,15 @@ TCanvas::TFontData &TCanvas::FontData() const
 const TCanvas::TShapedText &TCanvas::Shaped(TFontData &data, const std::string &s) const
 {
     auto found = data.Texts.find(s);
-    if (found != data.Texts.end())
+    if (found != data.Texts.end() && found->second.Utf8 == PuzzleTextIsUtf8)
         return found->second;
+    if (found != data.Texts.end())
+        data.Texts.erase(found);
     if (data.Texts.size() >= 512)
         data.Texts.clear();
     TShapedText shaped;
-    const QString text = Cp1252ToQString(s);
+    shaped.Utf8 = PuzzleTextIsUtf8;
+    const QString text = PuzzleText(s);
     shaped.Static.setText(text);
     shaped.Static.setTextFormat(Qt::PlainText);
     shaped.Static.setPerformanceHint(QStaticText::AggressiveCaching);

@@ -34,6 +34,7 @@ public:
     // The em height in pixels, the character height.
     void SetFontCharHeight(int pixels);
     const QFont &Font() const { return CurrentFont; }
+    void SetFont(const QFont &font) { CurrentFont = font; }
 
     // Fill and pen. Setting the fill colour also makes the fill solid again.
     void SetBrushColor(const QColor &color);
@@ -47,6 +48,8 @@ public:
 
     // Outline with the pen and fill with the brush; x2 and y2 are excluded.
     void Rectangle(int x1, int y1, int x2, int y2);
+    // Outline with the pen only, inside the rectangle; x2 and y2 are excluded.
+    void Ellipse(int x1, int y1, int x2, int y2);
     // s is Windows-1252; (x, y) is the top-left corner of its text cell.
     void TextOut(int x, int y, const std::string &s);
     int TextWidth(const std::string &s) const;
@@ -68,6 +71,7 @@ private:
     struct TShapedText {
         QStaticText Static;
         int Width = 0;
+        bool Utf8 = false;
     };
     struct TFontData {
         QFont Font;
@@ -100,5 +104,9 @@ int PointsToPixels(int points);
 // The pixel size of `face` whose ascent plus descent is `cellHeight`.
 int PixelSizeForCellHeight(const QFont &face, int cellHeight);
 QString Cp1252ToQString(const std::string &bytes);
+// The puzzle's texts are Windows-1252 for a puzzle that came from a record
+// and UTF-8 for any other; set when a puzzle is loaded, before it is shown.
+extern bool PuzzleTextIsUtf8;
+QString PuzzleText(const std::string &text);
 // The Windows-1252 byte of a character, or -1 when it has none.
 int UnicodeToCp1252Code(char16_t code);

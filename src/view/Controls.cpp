@@ -197,7 +197,7 @@ void TDivider::paintEvent(QPaintEvent *)
 
 int TListCanvas::TextWidth(const std::string &s) const
 {
-    return QFontMetrics(Font).horizontalAdvance(Cp1252ToQString(s));
+    return QFontMetrics(Font).horizontalAdvance(PuzzleText(s));
 }
 
 int TListCanvas::TextHeight(const std::string &) const
@@ -214,7 +214,7 @@ void TListCanvas::TextOut(int x, int y, const std::string &s) const
 {
     Painter.setFont(Font);
     Painter.setPen(TextColor);
-    Painter.drawText(x, y + QFontMetrics(Font).ascent(), Cp1252ToQString(s));
+    Painter.drawText(x, y + QFontMetrics(Font).ascent(), PuzzleText(s));
 }
 
 namespace {
@@ -277,7 +277,7 @@ void TClueListBox::AddEntry(const std::string &text)
     int height = BaseHeight;
     if (OnMeasureItem)
         OnMeasureItem(this, static_cast<int>(Entries.size()) - 1, height);
-    auto *item = new QListWidgetItem(Cp1252ToQString(text));
+    auto *item = new QListWidgetItem(PuzzleText(text));
     item->setSizeHint(QSize(width(), height));
     const TFromCode guard(ChangingFromCode);
     addItem(item);

@@ -6,7 +6,8 @@
 #include "MessageBox.h"
 #include "logic/AnswerCheck.h"
 #include "logic/XwdGameProcsUnit.h"
-#include "puzzle/PuzzleRecord.h"
+#include "logic/Numbering.h"
+#include "puzzle/FullPuzzle.h"
 
 #include <chrono>
 #include <random>
@@ -25,16 +26,18 @@ QColor SavedFontColour(0, 0, 0);
 
 bool TRunKelvoForm1::IsComplete() const
 {
-    return IsGridComplete(PuzzleRecord);
+    return IsGridComplete(FullPuzzle);
 }
 
 void TRunKelvoForm1::ScoreBtnClick()
 {
+    if (SolutionMissing())
+        return;
     if (!IsComplete()) {
         ShowMessage(QStringLiteral("Puzzle has not been completed !"));
         return;
     }
-    if (IsGridCorrect(PuzzleRecord)) {
+    if (IsGridCorrect(FullPuzzle)) {
         Celebrate();
         return;
     }
@@ -50,9 +53,9 @@ void TRunKelvoForm1::ShowSolution()
     canvas.SetFontColor(Silver);
     ShowingSolution = true;
     int counter = 0;
-    for (int row = 1; row <= PuzzleRecord.GridSize; ++row) {
-        for (int col = 1; col <= PuzzleRecord.GridSize; ++col) {
-            if (XwdProcs->IsAcrossStart(col, row) || XwdProcs->IsDownStart(col, row))
+    for (int row = 1; row <= FullPuzzle.Height; ++row) {
+        for (int col = 1; col <= FullPuzzle.Width; ++col) {
+            if (IsAcrossStart(FullPuzzle, col, row) || IsDownStart(FullPuzzle, col, row))
                 ++counter;
             DrawCell((col - 1) * CellSize, (row - 1) * CellSize, counter, CellColour);
         }
@@ -65,7 +68,7 @@ void TRunKelvoForm1::ShowSolution()
 
 void TRunKelvoForm1::RevealBtnMouseDown()
 {
-    if (PuzzleRecord.GridSize >= 1)
+    if (FullPuzzle.Width >= 1 && !SolutionMissing())
         ShowSolution();
 }
 
@@ -84,9 +87,9 @@ void TRunKelvoForm1::MarkErrors()
     const QColor notedColour = canvas.PenColorValue();
     canvas.SetPenWidth(2);
     canvas.SetPenColor(Red);
-    for (int row = 1; row <= PuzzleRecord.GridSize; ++row) {
-        for (int col = 1; col <= PuzzleRecord.GridSize; ++col) {
-            if (!IsWrongSquare(PuzzleRecord, col, row))
+    for (int row = 1; row <= FullPuzzle.Height; ++row) {
+        for (int col = 1; col <= FullPuzzle.Width; ++col) {
+            if (!IsWrongSquare(FullPuzzle, col, row))
                 continue;
             const int l = (col - 1) * CellSize;
             const int t = (row - 1) * CellSize;
@@ -103,27 +106,35 @@ void TRunKelvoForm1::MarkErrors()
     GridBox->ShowDrawing();
 }
 
+std::string TRunKelvoForm1::CelebrationLetter(int col, int row) const
+{
+    const std::string &answer = FullPuzzle.Answer(col, row);
+    if (PuzzleTextIsUtf8)
+        return answer;
+    const auto byte = RecordByteOf(answer);
+    return std::string(1, static_cast<char>(byte ? *byte : 0));
+}
+
 void TRunKelvoForm1::Celebrate()
 {
-    if (PuzzleRecord.GridSize < 1)
+    if (FullPuzzle.Width < 1)
         return;
     TCanvas &canvas = GridBox->Canvas();
     SavedFontColour = canvas.FontColorValue();
     canvas.SetBrushStyle(TBrushStyle::Clear);
     std::mt19937 random(static_cast<unsigned>(
         std::chrono::high_resolution_clock::now().time_since_epoch().count()));
-    const int n = PuzzleRecord.GridSize;
-    std::uniform_int_distribution<int> cell(1, n);
+    std::uniform_int_distribution<int> column(1, FullPuzzle.Width);
+    std::uniform_int_distribution<int> line(1, FullPuzzle.Height);
     std::uniform_int_distribution<int> colour(0, 7);
     for (int pass = 0; pass < 120; ++pass) {
         for (int i = 0; i < 50; ++i) {
-            const int col = cell(random);
-            const int row = cell(random);
+            const int col = column(random);
+            const int row = line(random);
             canvas.SetFontColor(CelebrationColours[colour(random)]);
-            const uint8_t letter = PuzzleRecord.Solution(col, row);
-            if (letter == BLACK_CELL)
+            if (FullPuzzle.IsBlack(col, row))
                 continue;
-            const std::string text(1, static_cast<char>(letter));
+            const std::string text = CelebrationLetter(col, row);
             const int w = canvas.TextWidth(text);
             const int h = canvas.TextHeight(text);
             canvas.TextOut((col - 1) * CellSize + (CellSize - w) / 2 + 2,

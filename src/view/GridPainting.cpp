@@ -3,20 +3,49 @@
 // single squares and words.
 #include "RunKelvoUnit1.h"
 
+#include "logic/Numbering.h"
 #include "logic/XwdGameProcsUnit.h"
-#include "puzzle/PuzzleRecord.h"
+#include "puzzle/FullPuzzle.h"
+#include "puzzle/Utf8Text.h"
 
+#include <QGuiApplication>
+#include <QScreen>
+#include <algorithm>
 #include <cmath>
 
 namespace {
 const QColor Navy(0, 0, 128);
 const QColor Yellow(255, 255, 0);
+// Squares of a grid larger than the record's stay near this size, and never
+// smaller than the least.
+constexpr int LARGE_GRID_CELL = 20;
+constexpr int LEAST_CELL = 14;
 } // namespace
 
 void TRunKelvoForm1::ComputeCellSize()
 {
+    const int side = std::max(FullPuzzle.Width, FullPuzzle.Height);
+    if (side > MAX_GRID) {
+        CellSize = LargeGridCell;
+        return;
+    }
     // Round half to even, as the cell-size table expects (47.5 gives 48).
-    CellSize = static_cast<int>(std::nearbyint(double(GridBox->width()) / PuzzleRecord.GridSize)) - 1;
+    CellSize = static_cast<int>(std::nearbyint(double(GridBox->width()) / side)) - 1;
+}
+
+int TRunKelvoForm1::ChooseLargeGridCell() const
+{
+    QRect room(0, 0, 1920, 1080);
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+        room = screen->availableGeometry();
+    // Room for the window frame, the lists beside the grid and the bars below.
+    const int spareWidth = room.width() - (width() - GridBox->width()) - 16;
+    const int spareHeight = room.height() - (height() - GridBox->height()) - 48;
+    int cell = LARGE_GRID_CELL;
+    while (cell > LEAST_CELL
+           && (FullPuzzle.Width * cell + 1 > spareWidth || FullPuzzle.Height * cell + 1 > spareHeight))
+        --cell;
+    return cell;
 }
 
 void TRunKelvoForm1::InitGridColours()
@@ -31,7 +60,7 @@ void TRunKelvoForm1::InitGridColours()
 
 void TRunKelvoForm1::GridBoxPaint()
 {
-    if (PuzzleRecord.GridSize < 1 || CellSize < 1)
+    if (FullPuzzle.Width < 1 || CellSize < 1)
         return;
     TCanvas &canvas = GridBox->Canvas();
     // Every paint starts from the view's own font.
@@ -40,11 +69,11 @@ void TRunKelvoForm1::GridBoxPaint()
     canvas.SetFontColor(Navy);
     canvas.SetFontCharHeight(11);
     int counter = 0;
-    for (int row = 1; row <= PuzzleRecord.GridSize; ++row) {
+    for (int row = 1; row <= FullPuzzle.Height; ++row) {
         const int y = (row - 1) * CellSize;
-        for (int col = 1; col <= PuzzleRecord.GridSize; ++col) {
+        for (int col = 1; col <= FullPuzzle.Width; ++col) {
             const int x = (col - 1) * CellSize;
-            if (XwdProcs->IsAcrossStart(col, row) || XwdProcs->IsDownStart(col, row))
+            if (IsAcrossStart(FullPuzzle, col, row) || IsDownStart(FullPuzzle, col, row))
                 ++counter;
             DrawCell(x, y, counter, CellColour);
         }
@@ -59,6 +88,20 @@ void TRunKelvoForm1::PaintCell(int x, int y, int number, const QColor &colour)
     GridBox->ShowDrawing();
 }
 
+std::string TRunKelvoForm1::LetterShown(int col, int row) const
+{
+    std::string letter = ShowingSolution ? FullPuzzle.Answer(col, row) : FullPuzzle.Entry(col, row);
+    if (RebusEntry && !ShowingSolution && CellSize >= 1 && col == CurrentX() / CellSize + 1
+        && row == CurrentY() / CellSize + 1)
+        letter = RebusText;
+    if (ShowingSolution && letter == " ")
+        letter = "?";
+    if (PuzzleTextIsUtf8 || letter.empty())
+        return letter;
+    const auto byte = RecordByteOf(letter);
+    return byte ? std::string(1, static_cast<char>(*byte)) : std::string();
+}
+
 void TRunKelvoForm1::DrawCell(int x, int y, int number, const QColor &colour)
 {
     if (CellSize < 1)
@@ -66,16 +109,21 @@ void TRunKelvoForm1::DrawCell(int x, int y, int number, const QColor &colour)
     TCanvas &canvas = GridBox->Canvas();
     const int col = x / CellSize + 1;
     const int row = y / CellSize + 1;
-    uint8_t letter = ShowingSolution ? PuzzleRecord.Solution(col, row) : PuzzleRecord.Entry(col, row);
-    if (ShowingSolution && letter == ' ')
-        letter = '?';
+    const std::string letter = LetterShown(col, row);
     const QColor noted = canvas.FontColorValue();
-    const bool black = PuzzleRecord.IsBlack(col, row);
+    const bool black = FullPuzzle.IsBlack(col, row);
+    const TFullCell &cell = FullPuzzle.Cell(col, row);
+    QColor fill = colour;
+    // Shading lies under the highlight: only an unhighlighted square shows it.
+    if (cell.Shade != NO_SHADE && colour == CellColour)
+        fill = QColor::fromRgb(cell.Shade);
     canvas.SetPenColor(LineColour);
-    canvas.SetBrushColor(black ? LineColour : colour);
+    canvas.SetBrushColor(black ? LineColour : fill);
     canvas.Rectangle(x, y, x + CellSize + 1, y + CellSize + 1);
     canvas.SetBrushStyle(TBrushStyle::Clear);
-    if (XwdProcs->IsAcrossStart(col, row) || XwdProcs->IsDownStart(col, row)) {
+    if (cell.Circled && !black)
+        canvas.Ellipse(x + 1, y + 1, x + CellSize, y + CellSize);
+    if (IsAcrossStart(FullPuzzle, col, row) || IsDownStart(FullPuzzle, col, row)) {
         canvas.SetFontSizePoints(static_cast<int>(std::nearbyint(CellSize / 3.8)));
         canvas.SetFontName(QStringLiteral("Arial"));
         canvas.SetFontColor(Qt::black);
@@ -85,18 +133,31 @@ void TRunKelvoForm1::DrawCell(int x, int y, int number, const QColor &colour)
         canvas.SetFontColor(noted);
         canvas.SetFontBold(true);
     }
-    if (letter != 0 && letter != BLACK_CELL) {
-        const std::string text(1, static_cast<char>(letter));
-        const int w = canvas.TextWidth(text);
-        const int h = canvas.TextHeight(text);
-        canvas.TextOut(x + (CellSize - w) / 2 + 4, y + (CellSize - h) / 2 + 4, text);
+    if (!letter.empty() && (PuzzleTextIsUtf8 || static_cast<uint8_t>(letter[0]) != BLACK_CELL)) {
+        const QFont font = canvas.Font();
+        int w = canvas.TextWidth(letter);
+        int h = canvas.TextHeight(letter);
+        // A rebus shrinks until it fits inside the square's lines.
+        const auto chars = SplitUtf8(letter);
+        const bool rebus = PuzzleTextIsUtf8 && chars && chars->size() > 1;
+        int pixels = CellSize - FORM_BORDER_WIDTH / 2;
+        while (rebus && w > CellSize - 3 && pixels > 5) {
+            canvas.SetFontHeight(--pixels);
+            w = canvas.TextWidth(letter);
+            h = canvas.TextHeight(letter);
+        }
+        if (canvas.Font() == font)
+            canvas.TextOut(x + (CellSize - w) / 2 + 4, y + (CellSize - h) / 2 + 4, letter);
+        else
+            canvas.TextOut(x + (CellSize - w) / 2 + 1, y + (CellSize - h) / 2 + 2, letter);
+        canvas.SetFont(font);
         canvas.SetBrushStyle(TBrushStyle::Solid);
     }
 }
 
 void TRunKelvoForm1::PaintWord(int x, int y, const QColor &colour)
 {
-    if (CellSize < 1 || PuzzleRecord.GridSize < 1)
+    if (CellSize < 1 || FullPuzzle.Width < 1)
         return;
     const bool removing = colour == QColor(Qt::white);
     const QColor fill = removing ? CellColour : colour;
@@ -105,7 +166,7 @@ void TRunKelvoForm1::PaintWord(int x, int y, const QColor &colour)
     int px = (col - 1) * CellSize;
     int py = (row - 1) * CellSize;
     do {
-        DrawCell(px, py, XwdProcs->ClueNumberAt(col, row), fill);
+        DrawCell(px, py, ClueNumberAt(FullPuzzle, col, row), fill);
         if (Direction == DIR_ACROSS) {
             ++col;
             px += CellSize;
@@ -113,8 +174,8 @@ void TRunKelvoForm1::PaintWord(int x, int y, const QColor &colour)
             ++row;
             py += CellSize;
         }
-    } while (col != PuzzleRecord.GridSize + 1 && row != PuzzleRecord.GridSize + 1
-             && col <= MAX_GRID && row <= MAX_GRID && !PuzzleRecord.IsBlack(col, row));
+    } while (col != FullPuzzle.Width + 1 && row != FullPuzzle.Height + 1 && col <= MAX_FULL_GRID
+             && row <= MAX_FULL_GRID && !FullPuzzle.IsBlack(col, row));
     GridBox->ShowDrawing();
     if (removing)
         Direction = DIR_NONE;

@@ -6,6 +6,7 @@
 #include "MessageBox.h"
 #include "puzzle/ProgressFile.h"
 #include "puzzle/ProgressStore.h"
+#include "puzzle/FullPuzzle.h"
 #include "puzzle/PuzzleRecord.h"
 #include "puzzle/StartUp.h"
 
@@ -24,10 +25,9 @@ QString Text(const std::string &bytes)
 // The letters the grid holds, if any.
 bool HasLetters()
 {
-    for (int row = 1; row <= PuzzleRecord.GridSize; ++row)
-        for (int col = 1; col <= PuzzleRecord.GridSize; ++col)
-            if (PuzzleRecord.Entry(col, row) != 0)
-                return true;
+    for (const std::string &entry : FullPuzzle.Entries)
+        if (!entry.empty())
+            return true;
     return false;
 }
 } // namespace
@@ -48,7 +48,7 @@ void TRunKelvoForm1::RestoreProgressFile()
         cannotKeep(ProgressProblem);
         return;
     }
-    const std::string key = PuzzleKey(PuzzleRecord);
+    const std::string key = PuzzleKey(FullPuzzle);
     const TTempFolder keyed = KeyedFolder(TempFolder, key);
     if (!keyed.Error.empty()) {
         cannotKeep(keyed.Error);
@@ -70,7 +70,8 @@ void TRunKelvoForm1::RestoreProgressFile()
     }
     RemoveLeftovers(keyed.Path, name);
 
-    const TFileResult restored = RestoreProgress(PuzzleRecord, path);
+    const TFileResult restored = RestoreProgress(FullPuzzle, path);
+    FirstOpen = !restored.Found;
     if (!restored.Found) {
         // Letters left in the private temporary folder (by an older player,
         // or while the state folder could not be used), taken over once.
@@ -78,10 +79,11 @@ void TRunKelvoForm1::RestoreProgressFile()
         for (const std::string &oldPath : {old.Path + key + "/" + name, old.Path + name}) {
             if (!old.Error.empty() || oldPath == path)
                 continue;
-            const TFileResult carried = RestoreProgress(PuzzleRecord, oldPath);
+            const TFileResult carried = RestoreProgress(FullPuzzle, oldPath);
             if (!carried.Found || !carried.Ok)
                 continue;
-            if (SaveProgress(PuzzleRecord, path).Ok)
+            FirstOpen = false;
+            if (SaveProgress(FullPuzzle, path).Ok)
                 ::unlink(oldPath.c_str());
             break;
         }
@@ -96,7 +98,19 @@ void TRunKelvoForm1::RestoreProgressFile()
                             "puzzle itself.")
                  .arg(Text(restored.Message), Text(aside)));
     }
+    MirrorEntries();
     Keeper.Keep(path);
+}
+
+void TRunKelvoForm1::MirrorEntries()
+{
+    if (!FullPuzzle.FromRecord)
+        return;
+    for (int row = 1; row <= FullPuzzle.Height; ++row)
+        for (int col = 1; col <= FullPuzzle.Width; ++col) {
+            const auto byte = RecordByteOf(FullPuzzle.Entry(col, row));
+            PuzzleRecord.SetEntry(col, row, byte ? *byte : 0);
+        }
 }
 
 void TRunKelvoForm1::EntriesChanged()

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "ProgressKeeper.h"
 
-#include "puzzle/PuzzleRecord.h"
+#include "puzzle/FullPuzzle.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -62,7 +62,7 @@ void TProgressKeeper::Keep(const std::string &path)
         std::lock_guard<std::mutex> lock(QueueMutex);
         Path = path;
     }
-    QueuedText = EncodeProgress(PuzzleRecord);
+    QueuedText = EncodeProgress(FullPuzzle);
 }
 
 void TProgressKeeper::Changed()
@@ -75,7 +75,7 @@ void TProgressKeeper::SaveSoon()
 {
     if (!Keeping())
         return;
-    std::string text = EncodeProgress(PuzzleRecord);
+    std::string text = EncodeProgress(FullPuzzle);
     if (text == QueuedText)
         return;
     QueuedText = text;
@@ -130,7 +130,7 @@ TFileResult TProgressKeeper::SaveNow(bool always)
     if (!Keeping())
         return {};
     Timer.stop();
-    const std::string text = EncodeProgress(PuzzleRecord);
+    const std::string text = EncodeProgress(FullPuzzle);
     uint64_t seq = 0;
     {
         std::lock_guard<std::mutex> lock(QueueMutex);

@@ -9,8 +9,10 @@
 #include "logic/XwdGameProcsUnit.h"
 #include "puzzle/PermittedKeys.h"
 #include "puzzle/ProgressFile.h"
+#include "puzzle/FullPuzzle.h"
 #include "puzzle/PuzzleRecord.h"
 #include "puzzle/StartUp.h"
+#include "puzzle/Utf8Text.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -29,6 +31,14 @@ TRunKelvoForm1 *RunKelvoForm1 = nullptr;
 
 namespace {
 const QColor Cream(255, 251, 240);
+// The clue bar's font shrinks no further for a long clue; the bar grows instead.
+constexpr int MIN_CLUE_BAR_PIXELS = 9;
+
+// Lines a clue-list entry may take: four for a record's, any for a full puzzle's.
+int EntryLineLimit()
+{
+    return FullPuzzle.FromRecord ? 4 : 1000;
+}
 const QColor Navy(0, 0, 128);
 const QColor Grey(128, 128, 128);
 
@@ -260,23 +270,29 @@ void TRunKelvoForm1::FormShow()
     if (Shown)
         return;
     Shown = true;
-    if (OpenedRecord)
+    if (OpenedRecord) {
         PuzzleRecord = *OpenedRecord;
-    else if (!LoadPuzzle())
+        FullPuzzle = OpenedFull ? *OpenedFull : FullPuzzleFromRecord(PuzzleRecord);
+    } else if (!LoadPuzzle()) {
         return;
+    }
+    PuzzleTextIsUtf8 = !FullPuzzle.FromRecord;
+    LayOutForPuzzle();
     ComputeCellSize();
     InitGridColours();
     BuildClueLists();
     Direction = DIR_NONE;
     ShowingSolution = false;
     ToolBar->setFocus(Qt::OtherFocusReason);
+    if (FirstOpen && !FullPuzzle.Notes.empty() && !PuzzleMissing)
+        QTimer::singleShot(0, this, [this] { ShowNotes(); });
     if (const QScreen *screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
 }
 
 bool TRunKelvoForm1::LoadPuzzle()
 {
-    TLoadResult result = LoadPuzzleFile(ProgramFile, PuzzleRecord);
+    TLoadResult result = LoadPuzzleFile(ProgramFile, PuzzleRecord, &FullPuzzle);
     result.Message = FileNameText(result.Message);
     if (result.Outcome == TLoadOutcome::Loaded)
         return true;
@@ -297,18 +313,83 @@ bool TRunKelvoForm1::LoadPuzzle()
 
 void TRunKelvoForm1::BuildClueLists()
 {
-    setWindowTitle(ApplicationTitle + QLatin1Char(' ')
-                   + Cp1252ToQString(XwdProcs->AuthorLine()));
-    ChoosePermittedKeys(PermittedKeys, PuzzleRecord.LanguageCode);
+    const QString author = FullPuzzle.FromRecord ? Cp1252ToQString(XwdProcs->AuthorLine())
+                                                 : QString::fromStdString(AuthorLineOf(FullPuzzle));
+    setWindowTitle(ApplicationTitle + QLatin1Char(' ') + author);
+    ChoosePermittedKeys(PermittedKeys, FullPuzzle.FromRecord ? PuzzleRecord.LanguageCode : FullPuzzle.Language);
     SplitLines.clear();
     AcrList->Clear();
     DwnList->Clear();
-    const TClueEntries entries = BuildClueEntries(PuzzleRecord);
+    const TClueEntries entries =
+        FullPuzzle.FromRecord ? BuildClueEntries(PuzzleRecord) : BuildClueEntries(FullPuzzle);
     for (const std::string &entry : entries.Across)
         AcrList->AddEntry(entry);
     for (const std::string &entry : entries.Down)
         DwnList->AddEntry(entry);
     RestoreProgressFile();
+}
+
+void TRunKelvoForm1::LayOutForPuzzle()
+{
+    if (FullPuzzle.FromRecord)
+        return;
+    int dx = 0;
+    int dy = 0;
+    if (std::max(FullPuzzle.Width, FullPuzzle.Height) > MAX_GRID) {
+        LargeGridCell = ChooseLargeGridCell();
+        const int gridWidth = FullPuzzle.Width * LargeGridCell + 1;
+        const int gridHeight = FullPuzzle.Height * LargeGridCell + 1;
+        dx = std::max(0, gridWidth - GridBox->width());
+        dy = std::max(0, gridHeight - GridBox->height());
+        GridBox->resize(std::max(gridWidth, GridBox->width()), std::max(gridHeight, GridBox->height()));
+    }
+    // The clue bar takes as many lines as the longest clue needs at its
+    // smallest font.
+    QFont smallest = ClueBar->font();
+    smallest.setPixelSize(MIN_CLUE_BAR_PIXELS);
+    const QFontMetrics metrics(smallest);
+    const int barWidth = ClueBar->width() + dx - 12;
+    int barHeight = ClueBar->height();
+    for (const auto *clues : {&FullPuzzle.Across, &FullPuzzle.Down})
+        for (const TFullClue &clue : *clues) {
+            const QString text = QString::fromStdString(clue.Text);
+            if (QFontMetrics(ClueBar->font()).horizontalAdvance(text) <= barWidth)
+                continue;
+            const int needed = metrics.boundingRect(QRect(0, 0, barWidth, 10000), Qt::TextWordWrap, text).height() + 2;
+            barHeight = std::max(barHeight, needed);
+        }
+    const int barGrowth = barHeight - ClueBar->height();
+    for (QWidget *right : std::initializer_list<QWidget *>{AcrLbl, AcrList, DwnLbl, DwnList})
+        right->move(right->x() + dx, right->y());
+    ClueBar->setGeometry(ClueBar->x(), ClueBar->y() + dy, ClueBar->width() + dx, barHeight);
+    for (QWidget *below : std::initializer_list<QWidget *>{ToolBar, Label1})
+        below->move(below->x() + (below == Label1 ? dx : 0), below->y() + dy + barGrowth);
+    if (dx != 0 || dy + barGrowth != 0)
+        setFixedSize(width() + dx, height() + dy + barGrowth);
+}
+
+void TRunKelvoForm1::ShowNotes()
+{
+    ShowMessage(NotesText());
+}
+
+QString TRunKelvoForm1::NotesText() const
+{
+    QStringList parts;
+    auto add = [&parts](const std::string &text) {
+        if (!text.empty())
+            parts << QString::fromStdString(text);
+    };
+    add(FullPuzzle.Title.empty() ? std::string(ApplicationTitle.toStdString()) : FullPuzzle.Title);
+    if (FullPuzzle.FromRecord)
+        parts << Cp1252ToQString(AuthorLineOf(PuzzleRecord));
+    else
+        add(AuthorLineOf(FullPuzzle));
+    add(FullPuzzle.Copyright);
+    add(FullPuzzle.Notes);
+    if (FullPuzzle.Notes.empty())
+        parts << QStringLiteral("This puzzle has no notes.");
+    return parts.join(QStringLiteral("\n\n"));
 }
 
 void TRunKelvoForm1::closeEvent(QCloseEvent *event)
@@ -361,6 +442,15 @@ THelpForm *TRunKelvoForm1::HelpWindow() const
 void TRunKelvoForm1::PlayOpenedPuzzle(const TPuzzleRecord &record, const std::string &title)
 {
     OpenedRecord = std::make_unique<TPuzzleRecord>(record);
+    OpenedFull.reset();
+    SetPuzzleTitle(title);
+}
+
+void TRunKelvoForm1::PlayOpenedPuzzle(const TPuzzleRecord &record, const TFullPuzzle &full,
+                                      const std::string &title)
+{
+    OpenedRecord = std::make_unique<TPuzzleRecord>(record);
+    OpenedFull = std::make_unique<TFullPuzzle>(full);
     SetPuzzleTitle(title);
 }
 
@@ -374,7 +464,7 @@ void TRunKelvoForm1::RepaintClueBar()
 
 QString TRunKelvoForm1::ClueBarShown() const
 {
-    QString text = Cp1252ToQString(ClueBarText);
+    QString text = PuzzleText(ClueBarText);
     int start = 0;
     int end = text.size();
     while (start < end && text.at(start).unicode() <= ' ')
@@ -385,7 +475,8 @@ QString TRunKelvoForm1::ClueBarShown() const
     const int blank = text.indexOf(QLatin1Char(' '));
     if (blank >= 0)
         text = text.mid(blank + 1);
-    return text.left(80);
+    // A full puzzle's clue is shown whole.
+    return PuzzleTextIsUtf8 ? text : text.left(80);
 }
 
 void TRunKelvoForm1::ClueBarPaint(QPainter &painter)
@@ -394,7 +485,20 @@ void TRunKelvoForm1::ClueBarPaint(QPainter &painter)
     painter.fillRect(0, 0, ClueBar->width(), ClueBar->height(), Cream);
     painter.setFont(ClueBar->font());
     painter.setPen(Navy);
-    painter.drawText(6, 1 + QFontMetrics(ClueBar->font()).ascent(), text);
+    const QRect room(6, 1, ClueBar->width() - 12, ClueBar->height() - 1);
+    if (!PuzzleTextIsUtf8 || QFontMetrics(ClueBar->font()).horizontalAdvance(text) <= room.width()) {
+        painter.drawText(6, 1 + QFontMetrics(ClueBar->font()).ascent(), text);
+        return;
+    }
+    // A clue longer than the bar: a smaller font, wrapped, never cut.
+    QFont font = ClueBar->font();
+    auto fits = [&](const QFont &f) {
+        return QFontMetrics(f).boundingRect(room, Qt::TextWordWrap, text).height() <= room.height();
+    };
+    while (font.pixelSize() > MIN_CLUE_BAR_PIXELS && !fits(font))
+        font.setPixelSize(font.pixelSize() - 1);
+    painter.setFont(font);
+    painter.drawText(room, Qt::TextWordWrap | Qt::AlignVCenter, text);
 }
 
 void TRunKelvoForm1::AcrLblPaint(TPaintBox *sender, QPainter &painter)
@@ -427,8 +531,9 @@ void TRunKelvoForm1::ClueListMeasureItem(TClueListBox *control, int index, int &
     const int measureWidth = control->width() - scrollBar - 1;
     height = ClueListMeasureHeight(control->Entry(index), measureWidth, height,
                                    [&metrics](const std::string &s) {
-                                       return metrics.horizontalAdvance(Cp1252ToQString(s));
-                                   });
+                                       return metrics.horizontalAdvance(PuzzleText(s));
+                                   },
+                                   EntryLineLimit());
 }
 
 void TRunKelvoForm1::ClueListDrawItem(TClueListBox *control, int index, const QRect &rect,
@@ -449,7 +554,8 @@ void TRunKelvoForm1::ClueListDrawItem(TClueListBox *control, int index, const QR
                     .emplace(key, ClueListSplitLines(entry, drawWidth, split,
                                                      [&canvas](const std::string &s) {
                                                          return canvas.TextWidth(s);
-                                                     }))
+                                                     },
+                                                     EntryLineLimit()))
                     .first;
     const TClueLines &lines = found->second;
     canvas.FillRect(rect);
@@ -462,6 +568,8 @@ void TRunKelvoForm1::ClueListDrawItem(TClueListBox *control, int index, const QR
         canvas.TextOut(x, rect.top() + 2 * t - 1, lines.Third);
     if (!lines.Fourth.empty())
         canvas.TextOut(x, rect.top() + 3 * t - 1, lines.Fourth);
+    for (size_t i = 0; i < lines.More.size(); ++i)
+        canvas.TextOut(x, rect.top() + int(4 + i) * t - 1, lines.More[i]);
 }
 
 namespace {
@@ -520,10 +628,12 @@ bool TRunKelvoForm1::ToolKeyDown(const QKeyEvent &event, QWidget *target)
         return false;
     if (event.isAutoRepeat())
         return key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_L || key == Qt::Key_R
-            || key == Qt::Key_Q || key == Qt::Key_W;
+            || key == Qt::Key_Q || key == Qt::Key_W || key == Qt::Key_I;
     switch (key) {
     case Qt::Key_Return:
     case Qt::Key_Enter: ScoreBtnClick(); return true;
+    // Ctrl+I shows the puzzle's notes, as Ctrl+I shows a file's properties.
+    case Qt::Key_I: ShowNotes(); return true;
     case Qt::Key_L: LetterBtnClick(); return true;
     // Ctrl+Q and Ctrl+W close, as they do elsewhere on the desktop.
     case Qt::Key_Q:
@@ -575,9 +685,30 @@ bool TRunKelvoForm1::eventFilter(QObject *watched, QEvent *event)
     if (ToolKeyDown(*keyEvent, widget))
         return true;
     const int key = keyEvent->key();
+    if (RebusKey(key, keyEvent->text()))
+        return true;
     if (key == Qt::Key_Tab || key == Qt::Key_Backtab)
         return false;
+    if (key == Qt::Key_Insert && ChordOf(*keyEvent) == Qt::NoModifier && Direction != DIR_NONE
+        && !FullPuzzle.FromRecord) {
+        StartRebus();
+        return true;
+    }
     bool consumed = FormKeyDown(key);
+    // In a full puzzle a letter is upper-cased as its alphabet does (a typed
+    // omega gives the capital), and a letter of the solution is taken even
+    // beyond Windows-1252.
+    const Qt::KeyboardModifiers chord = ChordOf(*keyEvent);
+    if (PuzzleTextIsUtf8 && !keyEvent->text().isEmpty()
+        && (chord == Qt::NoModifier || chord == Qt::ShiftModifier)) {
+        const std::string upper = keyEvent->text().toUpper().toStdString();
+        const auto chars = SplitUtf8(upper);
+        if (chars && chars->size() == 1 && upper != "+" && upper != " " && AcceptsLetter(upper)) {
+            if (Direction != DIR_NONE)
+                EnterText(upper);
+            return true;
+        }
+    }
     const int code = CharacterOf(*keyEvent);
     if (code > 0) {
         char ch = static_cast<char>(code);

@@ -18,6 +18,7 @@
 class QKeyEvent;
 class THelpForm;
 struct TPuzzleRecord;
+struct TFullPuzzle;
 
 // The text of the selected clue-list entry, or empty; the clue bar shows it.
 extern std::string ClueBarText;
@@ -83,6 +84,8 @@ public:
     // Plays `record`, opened from a puzzle file, under `title` instead of the
     // puzzle at the tail of the program file. Called before FormShow.
     void PlayOpenedPuzzle(const TPuzzleRecord &record, const std::string &title);
+    // The same for a puzzle in full; `record` is its nearest record.
+    void PlayOpenedPuzzle(const TPuzzleRecord &record, const TFullPuzzle &full, const std::string &title);
     void FormShow();
     bool LoadPuzzle();
     void BuildClueLists();
@@ -103,6 +106,10 @@ public:
     void PaintCell(int x, int y, int number, const QColor &colour);
     // PaintCell without showing the result; batches end with ShowDrawing.
     void DrawCell(int x, int y, int number, const QColor &colour);
+    // The text a square shows now: the entry, the rebus being typed or the
+    // answer, in the puzzle's text encoding.
+    std::string LetterShown(int col, int row) const;
+    std::string CelebrationLetter(int col, int row) const;
     void PaintWord(int x, int y, const QColor &colour);
 
     // Selection
@@ -116,6 +123,31 @@ public:
     bool FormKeyDown(int key);
     void FormKeyPress(char &key);
     void EnterChar(uint8_t ch);
+    // A letter (UTF-8; several for a rebus) or one of the controls of
+    // EnterChar as a one-byte text ("\b", "\r", " ", "+"); with `literal`
+    // the text is stored as it is.
+    void EnterText(const std::string &text, bool literal = false);
+    // Whether letter entry takes `letter` (upper case, UTF-8).
+    bool AcceptsLetter(const std::string &letter) const;
+    // Every change of a letter goes through here.
+    void StoreEntry(int col, int row, const std::string &entry);
+    // True, after telling the solver, when the puzzle has no solution to use.
+    bool SolutionMissing();
+
+    // Multi-letter entry in one square (Insert): typed letters gather until
+    // Return keeps them or Escape drops them.
+    void StartRebus();
+    // Handles a key while a rebus is being typed; false when the key ends the
+    // entry and should go on as usual.
+    bool RebusKey(int key, const QString &text);
+    void FinishRebus();
+    bool RebusEntry = false;
+    std::string RebusText;
+
+    // Title, author, copyright and notes in a message box (Ctrl+I); shown
+    // by itself the first time a puzzle with notes opens.
+    void ShowNotes();
+    QString NotesText() const;
     void LetterBtnClick();
     void WordBtnClick();
 
@@ -166,6 +198,16 @@ private:
     // (col, row) has changed when col is not 0.
     void AnnounceCell(int col = 0, int row = 0);
     void EndKeyReveal();
+    void PaintRebusSquare();
+    // Copies the letters into the record of a puzzle that came from one.
+    void MirrorEntries();
+    // A grid larger than the record's, or clues longer than the clue bar
+    // shows, make the window larger; nothing changes for any other puzzle.
+    void LayOutForPuzzle();
+    int ChooseLargeGridCell() const;
+    int LargeGridCell = 0;
+    // No progress file was there to restore: the puzzle opens for the first time.
+    bool FirstOpen = false;
     void SetCurrentCell(int x, int y);
     int CurrentX() const { return static_cast<int>(CurrentCell & 0xFFFF); }
     int CurrentY() const { return static_cast<int>(CurrentCell >> 16); }
@@ -173,6 +215,7 @@ private:
     QPointer<THelpForm> HelpForm;
     // The puzzle PlayOpenedPuzzle was given; null for the program file's own.
     std::unique_ptr<TPuzzleRecord> OpenedRecord;
+    std::unique_ptr<TFullPuzzle> OpenedFull;
     // Where each clue-list entry is cut into lines: the same for every
     // painting of the entry at the same width, so worked out once.
     std::unordered_map<std::string, TClueLines> SplitLines;

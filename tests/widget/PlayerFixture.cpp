@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "PlayerFixture.h"
 
+#include "puzzle/FullPuzzleCodec.h"
+
 #include "puzzle/PermittedKeys.h"
 #include "puzzle/ProgressStore.h"
 #include "puzzle/StartUp.h"
@@ -140,6 +142,8 @@ void SettleFontRendering()
 void ResetGlobals()
 {
     PuzzleRecord = TPuzzleRecord{};
+    FullPuzzle = TFullPuzzle{};
+    PuzzleTextIsUtf8 = false;
     PermittedKeys = TPermittedKeys{};
     ClueBarText.clear();
     CellSize = 0;
@@ -193,6 +197,18 @@ QStringList TakeUnexpectedBoxes()
 }
 
 TPlayer::TPlayer(const TPuzzleRecord &record, const QString &tmpDir, const QString &programName)
+    : TPlayer(record, nullptr, tmpDir, programName)
+{
+}
+
+TPlayer::TPlayer(const TPuzzleRecord &record, const TFullPuzzle &full, const QString &tmpDir,
+                 const QString &programName)
+    : TPlayer(record, &full, tmpDir, programName)
+{
+}
+
+TPlayer::TPlayer(const TPuzzleRecord &record, const TFullPuzzle *full, const QString &tmpDir,
+                 const QString &programName)
 {
     BaseTemp();
     ResetGlobals();
@@ -207,6 +223,8 @@ TPlayer::TPlayer(const TPuzzleRecord &record, const QString &tmpDir, const QStri
     QFile file(Program);
     if (file.open(QIODevice::WriteOnly)) {
         file.write(QByteArray(static_cast<int>(PUZZLE_FILE_THRESHOLD), '\0'));
+        if (full)
+            file.write(QByteArray::fromStdString(FullPuzzleWithTrailer(*full)));
         file.write(reinterpret_cast<const char *>(&record), sizeof record);
     }
     HadTmpDir = qEnvironmentVariableIsSet("TMPDIR");
@@ -215,7 +233,7 @@ TPlayer::TPlayer(const TPuzzleRecord &record, const QString &tmpDir, const QStri
     HadStateHome = qEnvironmentVariableIsSet("XDG_STATE_HOME");
     SavedStateHome = qgetenv("XDG_STATE_HOME");
     qputenv("XDG_STATE_HOME", QFile::encodeName(StateHome()));
-    PuzzleKeyText = QString::fromStdString(PuzzleKey(record));
+    PuzzleKeyText = QString::fromStdString(full ? PuzzleKey(*full) : PuzzleKey(record));
     Procs = std::make_unique<TXwdProcs>();
     XwdProcs = Procs.get();
     Window = std::make_unique<TRunKelvoForm1>(Program);
@@ -321,6 +339,14 @@ QString TPlayer::Entries(int row) const
 {
     QString out;
     for (int col = 1; col <= N(); ++col) {
+        if (!FullPuzzle.FromRecord) {
+            const std::string &entry = FullPuzzle.Entry(col, row);
+            out += !entry.empty() ? (entry.size() > 1 && Cp1252ToQString(entry).size() > 1
+                                         ? QStringLiteral("(%1)").arg(QString::fromStdString(entry))
+                                         : QString::fromStdString(entry))
+                 : FullPuzzle.IsBlack(col, row) ? QStringLiteral("#") : QStringLiteral(".");
+            continue;
+        }
         const uint8_t b = PuzzleRecord.Entry(col, row);
         out += b ? Cp1252ToQString(std::string(1, static_cast<char>(b)))
                  : PuzzleRecord.IsBlack(col, row) ? QStringLiteral("#") : QStringLiteral(".");
@@ -331,7 +357,7 @@ QString TPlayer::Entries(int row) const
 QStringList TPlayer::Colours() const
 {
     QStringList rows;
-    for (int row = 1; row <= N(); ++row)
+    for (int row = 1; row <= Rows(); ++row)
         rows << Colours(row);
     return rows;
 }
@@ -339,7 +365,7 @@ QStringList TPlayer::Colours() const
 QStringList TPlayer::Entries() const
 {
     QStringList rows;
-    for (int row = 1; row <= N(); ++row)
+    for (int row = 1; row <= Rows(); ++row)
         rows << Entries(row);
     return rows;
 }

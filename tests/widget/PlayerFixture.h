@@ -4,6 +4,7 @@
 #pragma once
 
 #include "logic/XwdGameProcsUnit.h"
+#include "puzzle/FullPuzzle.h"
 #include "puzzle/PuzzleRecord.h"
 #include "view/RunKelvoUnit1.h"
 
@@ -85,6 +86,10 @@ public:
     // programName into a folder of its own.
     explicit TPlayer(const TPuzzleRecord &record, const QString &tmpDir = {},
                      const QString &programName = QStringLiteral("crossword.run"));
+    // A program that carries `full` before its record, as the packer writes
+    // a puzzle the record cannot hold whole.
+    TPlayer(const TPuzzleRecord &record, const TFullPuzzle &full, const QString &tmpDir = {},
+            const QString &programName = QStringLiteral("crossword.run"));
     ~TPlayer();
     TPlayer(const TPlayer &) = delete;
     TPlayer &operator=(const TPlayer &) = delete;
@@ -106,7 +111,8 @@ public:
     QString ProgramPath() const { return Program; }
 
     // Geometry of the grid view.
-    int N() const { return PuzzleRecord.GridSize; }
+    int N() const { return FullPuzzle.Width; } // columns
+    int Rows() const { return FullPuzzle.Height; }
     QPoint Centre(int col, int row) const;
     QRect Interior(int col, int row) const; // inside the border lines
 
@@ -135,6 +141,8 @@ public:
     int CurrentRow() const;
 
 private:
+    TPlayer(const TPuzzleRecord &record, const TFullPuzzle *full, const QString &tmpDir,
+            const QString &programName);
     std::unique_ptr<QTemporaryDir> OwnTmp;
     std::unique_ptr<QTemporaryDir> ProgramDir;
     QString TmpPath;

@@ -47,6 +47,7 @@ void GridPaintingTest::cellSizeFollowsTheGridSize()
     QVERIFY(p.Start());
     QCOMPARE(p.Form().GridBox->width(), 475);
     PuzzleRecord.GridSize = static_cast<int16_t>(gridSize);
+    FullPuzzle = FullPuzzleFromRecord(PuzzleRecord);
     p.Form().ComputeCellSize();
     QCOMPARE(CellSize, cellSize);
 }

@@ -1,0 +1,260 @@
+// SPDX-License-Identifier: MIT
+// The full puzzle: a record converts into it without loss, it travels as
+// bytes that a damaged copy cannot get past, and its letters are kept in
+// progress lines that a reader of the lines alone still understands.
+#include "RecordFixture.h"
+#include "logic/AnswerCheck.h"
+#include "logic/ClueLists.h"
+#include "logic/Numbering.h"
+#include "puzzle/FullPuzzleCodec.h"
+#include "puzzle/ProgressFile.h"
+#include "puzzle/ProgressStore.h"
+
+#include <QtTest>
+
+namespace {
+// A full puzzle from rows: '#' black, '(' ... ')' a rebus, 'o' after a
+// letter circles it; every word gets the clue "A<n>" or "D<n>".
+TFullPuzzle FullFromRows(const std::vector<std::vector<std::string>> &rows)
+{
+    TFullPuzzle puzzle;
+    puzzle.Resize(int(rows.front().size()), int(rows.size()));
+    for (int row = 1; row <= puzzle.Height; ++row)
+        for (int col = 1; col <= puzzle.Width; ++col) {
+            const std::string &answer = rows[size_t(row - 1)][size_t(col - 1)];
+            TFullCell &cell = puzzle.Cells[puzzle.Index(col, row)];
+            cell.Black = answer == "#";
+            cell.Answer = cell.Black ? std::string() : answer;
+        }
+    int number = 0;
+    for (int row = 1; row <= puzzle.Height; ++row)
+        for (int col = 1; col <= puzzle.Width; ++col) {
+            const bool across = IsAcrossStart(puzzle, col, row), down = IsDownStart(puzzle, col, row);
+            number += across || down;
+            if (across)
+                puzzle.Across.push_back({number, "A" + std::to_string(number)});
+            if (down)
+                puzzle.Down.push_back({number, "D" + std::to_string(number)});
+        }
+    puzzle.CollectAlphabet();
+    return puzzle;
+}
+
+// 4 wide, 2 high; (2,1) is the rebus BAT, (4,2) the Greek letter omega.
+TFullPuzzle RebusPuzzle()
+{
+    TFullPuzzle puzzle = FullFromRows({{"C", "BAT", "S", "#"}, {"A", "R", "E", "\xCE\xA9"}});
+    puzzle.Cells[puzzle.Index(1, 1)].Circled = true;
+    puzzle.Cells[puzzle.Index(3, 2)].Shade = 0xC0C0C0;
+    puzzle.Title = "Title";
+    puzzle.Notes = "The circled squares spell a word.";
+    puzzle.Across[0].Text = std::string(269, 'x');
+    return puzzle;
+}
+} // namespace
+
+class FullPuzzleTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void recordBecomesTheSamePuzzleInFull();
+    void everyRecordByteSurvivesAsText();
+    void encodedPuzzleDecodesToItself();
+    void damagedEncodingsAreRefusedWithAReason_data();
+    void damagedEncodingsAreRefusedWithAReason();
+    void tailOfAProgramGivesRecordAndFullPuzzle();
+    void rebusSquareHoldingOnlyItsFirstLetterIsWrong();
+    void rectangularGridNumbersOnlyRealWords();
+    void progressOfARecordPuzzleIsTheRecordsBytes();
+    void rebusAndOtherLettersFollowTheProgressLines();
+    void damagedExtraLinesRestoreNothingWrong();
+    void recordLikePuzzleKeepsItsRecordsKey();
+};
+
+void FullPuzzleTest::recordBecomesTheSamePuzzleInFull()
+{
+    TPuzzleRecord record = fixture::RecordFromGrid({"CAT#", "A#..", "....", "#..."});
+    fixture::NameClues(record, {"CAT#", "A#..", "....", "#..."});
+    fixture::SetAuthor(record, "Jane Doe");
+    fixture::SetEntries(record, {"C   ", "    ", "   x", "    "});
+    const TFullPuzzle full = FullPuzzleFromRecord(record);
+    QCOMPARE(full.Width, 4);
+    QCOMPARE(full.Height, 4);
+    QVERIFY(full.FromRecord);
+    QCOMPARE(full.Author, std::string("Jane Doe"));
+    QCOMPARE(full.Entry(1, 1), std::string("C"));
+    QCOMPARE(full.Entry(4, 3), std::string("x"));
+    QCOMPARE(full.Answer(2, 1), std::string("A"));
+    for (int row = 1; row <= 6; ++row)
+        for (int col = 1; col <= 6; ++col) {
+            QCOMPARE(full.IsBlack(col, row), record.IsBlack(col, row));
+            QCOMPARE(IsAcrossStart(full, col, row), IsAcrossStart(record, col, row));
+            QCOMPARE(IsDownStart(full, col, row), IsDownStart(record, col, row));
+            QCOMPARE(ClueNumberAt(full, col, row), ClueNumberAt(record, col, row));
+        }
+    const TClueEntries fromRecord = BuildClueEntries(record);
+    const TClueEntries fromFull = BuildClueEntries(full);
+    QCOMPARE(fromFull.Across, fromRecord.Across);
+    QCOMPARE(fromFull.Down, fromRecord.Down);
+}
+
+void FullPuzzleTest::everyRecordByteSurvivesAsText()
+{
+    for (int b = 1; b < 256; ++b) {
+        const std::string text = RecordByteText(uint8_t(b));
+        QVERIFY2(RecordByteOf(text) == uint8_t(b), QByteArray::number(b));
+    }
+    QVERIFY(!RecordByteOf("BAT"));
+    QVERIFY(!RecordByteOf("\xCE\xA9"));
+}
+
+void FullPuzzleTest::encodedPuzzleDecodesToItself()
+{
+    TFullPuzzle puzzle = RebusPuzzle();
+    puzzle.SetEntry(2, 1, "BAT");
+    puzzle.HasSolution = false;
+    TFullPuzzle back;
+    std::string error;
+    QVERIFY2(DecodeFullPuzzle(EncodeFullPuzzle(puzzle), back, error), error.c_str());
+    QVERIFY(back == puzzle);
+}
+
+void FullPuzzleTest::damagedEncodingsAreRefusedWithAReason_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    const std::string good = EncodeFullPuzzle(RebusPuzzle());
+    QTest::newRow("empty") << QByteArray();
+    QTest::newRow("no signature") << QByteArray::fromStdString("XXXX" + good.substr(4));
+    QTest::newRow("cut short") << QByteArray::fromStdString(good.substr(0, good.size() / 2));
+    QTest::newRow("one byte too many") << QByteArray::fromStdString(good + "x");
+    std::string wide = good;
+    wide[4] = char(65);
+    QTest::newRow("wider than 64") << QByteArray::fromStdString(wide);
+    std::string bad = good;
+    bad[bad.find("Title")] = char(0xFF);
+    QTest::newRow("text not UTF-8") << QByteArray::fromStdString(bad);
+}
+
+void FullPuzzleTest::damagedEncodingsAreRefusedWithAReason()
+{
+    QFETCH(QByteArray, bytes);
+    TFullPuzzle puzzle;
+    std::string error;
+    QVERIFY(!DecodeFullPuzzle(bytes.toStdString(), puzzle, error));
+    QVERIFY(!error.empty());
+    QCOMPARE(puzzle.Width, 0);
+}
+
+void FullPuzzleTest::tailOfAProgramGivesRecordAndFullPuzzle()
+{
+    const TPuzzleRecord record = fixture::RecordFromGrid({"AB", "CD"});
+    const std::string recordBytes(reinterpret_cast<const char *>(&record), RECORD_SIZE);
+    TPuzzleTail tail;
+    std::string error;
+    QVERIFY(SplitPuzzleTail("player" + recordBytes, tail, error));
+    QVERIFY(!tail.HasFull);
+    QCOMPARE(tail.Record.GridSize, int16_t(2));
+
+    const std::string carried = FullPuzzleWithTrailer(RebusPuzzle());
+    QVERIFY(SplitPuzzleTail("player" + carried + recordBytes, tail, error));
+    QVERIFY(tail.HasFull);
+    QVERIFY(tail.Full == RebusPuzzle());
+
+    // A trailer whose length reaches before the file's start, or a damaged
+    // full puzzle, is an error, not a reason to read elsewhere.
+    std::string lying = carried;
+    lying[lying.size() - 2] = char(0x7F);
+    QVERIFY(!SplitPuzzleTail(lying + recordBytes, tail, error));
+    std::string damaged = carried;
+    damaged[0] = 'X';
+    QVERIFY(!SplitPuzzleTail(damaged + recordBytes, tail, error));
+    QVERIFY(!SplitPuzzleTail("short", tail, error));
+}
+
+void FullPuzzleTest::rebusSquareHoldingOnlyItsFirstLetterIsWrong()
+{
+    TFullPuzzle puzzle = RebusPuzzle();
+    for (int row = 1; row <= puzzle.Height; ++row)
+        for (int col = 1; col <= puzzle.Width; ++col)
+            puzzle.SetEntry(col, row, puzzle.Answer(col, row));
+    QVERIFY(IsGridCorrect(puzzle));
+    puzzle.SetEntry(2, 1, "B");
+    QVERIFY(IsGridComplete(puzzle));
+    QVERIFY(!IsGridCorrect(puzzle));
+    QVERIFY(IsWrongSquare(puzzle, 2, 1));
+    puzzle.SetEntry(2, 1, "");
+    QVERIFY(!IsGridComplete(puzzle));
+}
+
+// A white square at the edge of a full puzzle starts no word in a direction
+// where it stands alone, whatever the grid's shape.
+void FullPuzzleTest::rectangularGridNumbersOnlyRealWords()
+{
+    const TFullPuzzle column = FullFromRows({{"A"}, {"B"}, {"C"}});
+    QVERIFY(!IsAcrossStart(column, 1, 1));
+    QVERIFY(IsDownStart(column, 1, 1));
+    QCOMPARE(int(column.Across.size()), 0);
+    const TFullPuzzle wide = FullFromRows({{"A", "B", "C", "D", "E"}, {"F", "#", "#", "#", "G"}});
+    QCOMPARE(ClueNumberAt(wide, 5, 1), 2);
+    QCOMPARE(int(wide.Down.size()), 2);
+    QCOMPARE(WordStart(wide, false, 2).Col, 5);
+}
+
+void FullPuzzleTest::progressOfARecordPuzzleIsTheRecordsBytes()
+{
+    TPuzzleRecord record = fixture::RecordFromGrid({"CAT", "A#A", "TAX"});
+    fixture::SetEntries(record, {"C\x81 ", "   ", "  \xDB"});
+    const TFullPuzzle full = FullPuzzleFromRecord(record);
+    QCOMPARE(EncodeProgress(full), EncodeProgress(record));
+    QCOMPARE(PuzzleKey(full), PuzzleKey(record));
+    TFullPuzzle restored = FullPuzzleFromRecord(fixture::RecordFromGrid({"CAT", "A#A", "TAX"}));
+    DecodeProgress(restored, EncodeProgress(record));
+    QVERIFY(restored.Entries == full.Entries);
+}
+
+void FullPuzzleTest::rebusAndOtherLettersFollowTheProgressLines()
+{
+    TFullPuzzle puzzle = RebusPuzzle();
+    puzzle.SetEntry(1, 1, "C");
+    puzzle.SetEntry(2, 1, "BAT");
+    puzzle.SetEntry(4, 2, "\xCE\xA9");
+    const std::string text = EncodeProgress(puzzle);
+    // The square of the record's lines first, each rebus as its first letter.
+    QVERIFY(text.rfind("CB  \r\n    \r\n    \r\n    \r\n#RunKelvo entries\r\n", 0) == 0);
+    QVERIFY(text.find("1 2 BAT\r\n") != std::string::npos);
+    QVERIFY(text.find("2 4 \xCE\xA9\r\n") != std::string::npos);
+    TFullPuzzle back = RebusPuzzle();
+    DecodeProgress(back, text);
+    QVERIFY(back.Entries == puzzle.Entries);
+
+    // A record reader of the same lines finds the letters the lines hold.
+    TPuzzleRecord record = fixture::RecordFromGrid({"CBS#", "ARE.", "....", "...."});
+    DecodeProgress(record, text);
+    QCOMPARE(record.Entry(1, 1), uint8_t('C'));
+    QCOMPARE(record.Entry(2, 1), uint8_t('B'));
+}
+
+void FullPuzzleTest::damagedExtraLinesRestoreNothingWrong()
+{
+    const std::string text = "    \r\n    \r\n    \r\n    \r\n#RunKelvo entries\r\n1 2 BAT\r\n9 9 FAR\r\n1 4 NO\r\n"
+                             "1\r\nx y Z\r\n2 1 \xFF\r\n2 2 " + std::string(100, 'A') + "\r\n";
+    TFullPuzzle puzzle = RebusPuzzle();
+    DecodeProgress(puzzle, text);
+    QCOMPARE(puzzle.Entry(2, 1), std::string("BAT"));
+    for (int row = 1; row <= puzzle.Height; ++row)
+        for (int col = 1; col <= puzzle.Width; ++col)
+            if (!(col == 2 && row == 1))
+                QVERIFY(puzzle.Entry(col, row).empty());
+}
+
+void FullPuzzleTest::recordLikePuzzleKeepsItsRecordsKey()
+{
+    // A rectangle that a record holds padded with black squares.
+    const TFullPuzzle wide = FullFromRows({{"C", "A", "T"}, {"A", "#", "A"}});
+    const TPuzzleRecord padded = fixture::RecordFromGrid({"CAT", "A#A", "###"});
+    QCOMPARE(PuzzleKey(wide), PuzzleKey(padded));
+    QVERIFY(PuzzleKey(RebusPuzzle()) != PuzzleKey(FullFromRows({{"C", "B", "S", "#"}, {"A", "R", "E", "O"}})));
+}
+
+QTEST_APPLESS_MAIN(FullPuzzleTest)
+#include "FullPuzzleTest.moc"
