@@ -43,7 +43,8 @@ void TRunKelvoForm1::FormKeyPress(char &key)
         auto c = static_cast<uint8_t>(key);
         if (c >= 'a' && c <= 'z')
             c = static_cast<uint8_t>(c - 32);
-        if (PermittedKeys.Contains(c))
+        // A full puzzle also takes every letter its solution uses.
+        if (PermittedKeys.Contains(c) || (PuzzleTextIsUtf8 && c > ' ' && AcceptsLetter(RecordByteText(c))))
             EnterChar(c);
     }
     key = 0;

@@ -695,15 +695,16 @@ bool TRunKelvoForm1::eventFilter(QObject *watched, QEvent *event)
         return true;
     }
     bool consumed = FormKeyDown(key);
-    // In a full puzzle a letter is upper-cased as its alphabet does (a typed
-    // omega gives the capital), and a letter of the solution is taken even
-    // beyond Windows-1252.
+    // A letter beyond Windows-1252 that a full puzzle's solution uses is
+    // upper-cased as its alphabet does (a typed omega gives the capital);
+    // every other key types as it always has.
     const Qt::KeyboardModifiers chord = ChordOf(*keyEvent);
-    if (PuzzleTextIsUtf8 && !keyEvent->text().isEmpty()
+    if (PuzzleTextIsUtf8 && keyEvent->text().size() >= 1
+        && UnicodeToCp1252Code(keyEvent->text().at(0).unicode()) < 0
         && (chord == Qt::NoModifier || chord == Qt::ShiftModifier)) {
         const std::string upper = keyEvent->text().toUpper().toStdString();
         const auto chars = SplitUtf8(upper);
-        if (chars && chars->size() == 1 && upper != "+" && upper != " " && AcceptsLetter(upper)) {
+        if (chars && chars->size() == 1 && AcceptsLetter(upper)) {
             if (Direction != DIR_NONE)
                 EnterText(upper);
             return true;

@@ -442,7 +442,10 @@ void PlayerEndToEnd::programWithoutPuzzleEndsWithoutWindow()
 {
     QFETCH(bool, padded);
     const QString program = Dir->filePath(QStringLiteral("bare.run"));
-    QVERIFY(QFile::copy(QStringLiteral(RUNKELVO_PLAYER), program));
+    // The player as a puzzle program carries it: stripped, as runkelvo-pack
+    // strips it.
+    const TRun stripped = Run(QStringLiteral("strip"), {QStringLiteral("-o"), program, QStringLiteral(RUNKELVO_PLAYER)});
+    QVERIFY2(stripped.Finished && stripped.ExitCode == 0, stripped.Err.constData());
     QVERIFY2(QFileInfo(program).size() <= RecordOffset,
              "the player has outgrown the space a puzzle program leaves for it");
     if (padded)
