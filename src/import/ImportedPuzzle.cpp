@@ -7,6 +7,7 @@
 #include "ProgramWriter.h"
 #include "RecordProjection.h"
 #include "puzzle/Cp1252.h"
+#include "puzzle/FullPuzzleCodec.h"
 #include "puzzle/PermittedKeys.h"
 
 #include <algorithm>
@@ -56,6 +57,10 @@ std::string SquareName(int row, int col)
 TSourceKind DetectSourceKind(const std::string &bytes, const std::string &path)
 {
     if (StartsWith(bytes, 0, "\x7F" "ELF") || static_cast<long long>(bytes.size()) == PROGRAM_FILE_SIZE)
+        return TSourceKind::Program;
+    // A program that carries a full puzzle: the trailer sits before the record.
+    if (static_cast<long long>(bytes.size()) > PROGRAM_FILE_SIZE + static_cast<long long>(FULL_TRAILER_SIZE)
+        && FullPuzzleLength(bytes.data() + bytes.size() - RECORD_SIZE - FULL_TRAILER_SIZE))
         return TSourceKind::Program;
     // A record's clue could hold the .puz magic, so records are known first.
     if (bytes.size() == RECORD_SIZE && static_cast<uint8_t>(bytes[1]) == 0 && bytes[0] >= 1 && bytes[0] <= MAX_GRID)

@@ -39,8 +39,9 @@ constexpr uint32_t GREY_SHADE = 0xC0C0C0;
 
 enum class TSourceKind { Text, Puz, Ipuz, Program, Record };
 
-// What a file holds, known by its content: a puzzle program (an ELF file, or
-// one of exactly a program's size), a bare record (RECORD_SIZE bytes opening
+// What a file holds, known by its content: a puzzle program (an ELF file, one
+// of exactly a program's size, or a larger one whose tail carries a full
+// puzzle), a bare record (RECORD_SIZE bytes opening
 // with a grid size of 1 to MAX_GRID), the .puz header magic anywhere in it, a
 // JSON object (an ipuz file). Content that says nothing falls back on the
 // extension (.puz, .ipuz), and then on the text form.

@@ -255,6 +255,28 @@ private slots:
         QCOMPARE(ReadFile(folder.filePath("renamed.run")), program);
     }
 
+    // A program that carries a full puzzle keeps it on the new player, byte for byte.
+    void repackCarriesTheFullPuzzleAlong()
+    {
+        QTemporaryDir folder;
+        TPuzSource source = ExamplePuz();
+        source.Notes = "Notes only the full puzzle keeps";
+        WriteFile(folder.filePath("notes.puz"), PuzBytes(source));
+        WriteFile(folder.filePath("old-player"), FakePlayer(3000, 1));
+        WriteFile(folder.filePath("new-player"), FakePlayer(5000, 2));
+        QCOMPARE(RunPacker(folder.path(), {"notes.puz", "--player", "old-player"}).Exit, 0);
+        const QByteArray old = ReadFile(folder.filePath("notes.run"));
+        QVERIFY(old.size() > 579717);
+
+        const TRun run = RunPacker(folder.path(), {"notes.run", "--player", "new-player", "-o", "notes-new.run"});
+        QVERIFY2(run.Exit == 0, run.Err.constData());
+        const QByteArray program = ReadFile(folder.filePath("notes-new.run"));
+        QCOMPARE(program.left(5000), FakePlayer(5000, 2));
+        QCOMPARE(program.mid(561899), old.mid(561899));
+        const TRun dump = RunPacker(folder.path(), {"--dump", "notes-new.run"});
+        QVERIFY2(dump.Out.contains("notes: Notes only the full puzzle keeps\n"), dump.Out.constData());
+    }
+
     void recordFileIsARecordEvenWithAClueLikeThePuzHeader()
     {
         QTemporaryDir folder;
