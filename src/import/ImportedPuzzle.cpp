@@ -5,7 +5,9 @@
 #include "PuzFile.h"
 #include "puzzle/Utf8Text.h"
 #include "ProgramWriter.h"
+#include "RecordProjection.h"
 #include "puzzle/Cp1252.h"
+#include "puzzle/FullPuzzleCodec.h"
 #include "puzzle/PermittedKeys.h"
 
 #include <algorithm>
@@ -13,9 +15,6 @@
 #include <filesystem>
 
 namespace {
-// Squares with the same fault are listed up to this many; the rest are counted.
-constexpr size_t LISTED_SQUARES = 20;
-
 const uint8_t ELLIPSIS = 0x85; // '…' in Windows-1252
 
 bool StartsWith(const std::string &text, size_t at, const std::string &prefix)
@@ -48,97 +47,6 @@ int ExtraLetterCount(int language)
         count += keys.Contains(code) ? 1 : 0;
     return count;
 }
-
-// How a character is named in a message: quoted when it can be seen, by its
-// code point when it is blank or a control character.
-std::string ShowCharacter(const std::string &character)
-{
-    const auto byte = static_cast<unsigned char>(character.empty() ? 0 : character[0]);
-    if (character == " ")
-        return "a blank";
-    if (byte < 0x20 || byte == 0x7F || character == "\xC2\xA0")
-        return CodePointName(character);
-    return "'" + character + "'";
-}
-
-// Why a white square cannot hold its letter, or nothing when it can; `byte`
-// receives the upper-cased Windows-1252 letter.
-std::optional<std::string> LetterFault(const std::string &letter, uint8_t &byte)
-{
-    if (letter.empty())
-        return std::string("the white square has no solution letter");
-    const auto characters = SplitUtf8(letter);
-    if (!characters)
-        return std::string("the solution letter is not valid UTF-8");
-    if (characters->size() != 1)
-        return "'" + letter + "' is not one letter";
-    const auto single = Utf8ToCp1252(letter);
-    if (!single)
-        return "'" + letter + "' (" + CodePointName(letter) + ") has no Windows-1252 character";
-    byte = Cp1252UpperLetter(static_cast<uint8_t>((*single)[0]));
-    if (!IsLetterByte(byte))
-        return ShowCharacter(letter) + " is not a letter";
-    if (byte == BLACK_CELL)
-        return "'" + letter + "' cannot be a solution letter: its byte marks a black square in the player";
-    TPermittedKeys widest;
-    ChoosePermittedKeys(widest, 8);
-    if (!widest.Contains(byte))
-        return "'" + letter + "' is a letter that no language of the player can type";
-    return std::nullopt;
-}
-
-void ListSquares(std::vector<TPuzzleError> &errors, const std::vector<std::string> &messages)
-{
-    for (size_t i = 0; i < messages.size() && i < LISTED_SQUARES; ++i)
-        errors.push_back({0, EscapeControls(messages[i])});
-    if (messages.size() > LISTED_SQUARES)
-        errors.push_back({0, "... and " + std::to_string(messages.size() - LISTED_SQUARES)
-                                 + " more squares that cannot be played"});
-}
-
-void PadToSquare(TPuzzleModel &model)
-{
-    const size_t width = model.Rows.front().Cells.size();
-    const size_t n = std::max(width, model.Rows.size());
-    TModelCell black;
-    black.Black = true;
-    for (TModelRow &row : model.Rows)
-        row.Cells.resize(n, black);
-    TModelRow blackRow;
-    blackRow.Cells.assign(n, black);
-    model.Rows.resize(n, blackRow);
-}
-
-// Characters that would break the line structure of the text form.
-std::string OneLine(const std::string &text)
-{
-    std::string shown = text;
-    for (char &c : shown)
-        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F)
-            c = '?';
-    return shown;
-}
-
-void AppendComment(std::string &out, const std::string &label, const std::string &text)
-{
-    if (TrimBlanks(text).empty())
-        return;
-    std::string rest = text;
-    for (char &c : rest)
-        if (c == '\r' || c == '\t')
-            c = ' ';
-    bool first = true;
-    size_t start = 0;
-    while (start <= rest.size()) {
-        size_t end = rest.find('\n', start);
-        if (end == std::string::npos)
-            end = rest.size();
-        const std::string line = OneLine(rest.substr(start, end - start));
-        out += "# " + (first ? label + ": " : std::string("  ")) + line + "\n";
-        first = false;
-        start = end + 1;
-    }
-}
 } // namespace
 
 std::string SquareName(int row, int col)
@@ -149,6 +57,10 @@ std::string SquareName(int row, int col)
 TSourceKind DetectSourceKind(const std::string &bytes, const std::string &path)
 {
     if (StartsWith(bytes, 0, "\x7F" "ELF") || static_cast<long long>(bytes.size()) == PROGRAM_FILE_SIZE)
+        return TSourceKind::Program;
+    // A program that carries a full puzzle: the trailer sits before the record.
+    if (static_cast<long long>(bytes.size()) > PROGRAM_FILE_SIZE + static_cast<long long>(FULL_TRAILER_SIZE)
+        && FullPuzzleLength(bytes.data() + bytes.size() - RECORD_SIZE - FULL_TRAILER_SIZE))
         return TSourceKind::Program;
     // A record's clue could hold the .puz magic, so records are known first.
     if (bytes.size() == RECORD_SIZE && static_cast<uint8_t>(bytes[1]) == 0 && bytes[0] >= 1 && bytes[0] <= MAX_GRID)
@@ -269,82 +181,47 @@ void ShortenTexts(TPuzzleModel &model, std::vector<TPuzzleError> &warnings)
     }
 }
 
-void FinishImport(TImportResult &result, const TImportOptions &options)
+int ChooseModelLanguage(const TPuzzleModel &model)
+{
+    TPermittedKeys widest;
+    ChoosePermittedKeys(widest, 8);
+    std::vector<uint8_t> letters;
+    for (const TModelRow &row : model.Rows) {
+        for (const TModelCell &cell : row.Cells) {
+            const auto characters = SplitUtf8(cell.Letter);
+            if (cell.Black || !characters || characters->size() != 1)
+                continue;
+            const auto single = Utf8ToCp1252(cell.Letter);
+            if (!single)
+                continue;
+            const uint8_t byte = Cp1252UpperLetter(static_cast<uint8_t>((*single)[0]));
+            if (IsLetterByte(byte) && byte != BLACK_CELL && widest.Contains(byte))
+                letters.push_back(byte);
+        }
+    }
+    std::sort(letters.begin(), letters.end());
+    letters.erase(std::unique(letters.begin(), letters.end()), letters.end());
+    // The widest language holds every letter kept, so one always does.
+    return ChooseLanguage(letters).value_or(8);
+}
+
+void FinishImport(TImportResult &result, const TImportOptions &options, bool languageGiven)
 {
     if (!result.Ok())
         return;
     TPuzzleModel &model = result.Model;
-    const size_t height = model.Rows.size();
-    const size_t width = height > 0 ? model.Rows.front().Cells.size() : 0;
-    if (width == 0) {
-        result.Errors.push_back({0, "the grid has no squares"});
-        return;
-    }
-    if (width > MAX_GRID || height > MAX_GRID) {
-        result.Errors.push_back({0, "the grid is " + std::to_string(width) + " squares wide and "
-                                        + std::to_string(height) + " high; at most "
-                                        + std::to_string(MAX_GRID) + " x " + std::to_string(MAX_GRID)
-                                        + " fit"});
-        return;
-    }
-
-    std::vector<std::string> faults;
-    std::vector<uint8_t> letters;
-    for (size_t r = 0; r < height; ++r) {
-        for (size_t c = 0; c < width; ++c) {
-            const TModelCell &cell = model.Rows[r].Cells[c];
-            if (cell.Black)
-                continue;
-            uint8_t byte = 0;
-            if (const auto fault = LetterFault(cell.Letter, byte))
-                faults.push_back(SquareName(static_cast<int>(r + 1), static_cast<int>(c + 1)) + ": " + *fault);
-            else
-                letters.push_back(byte);
-        }
-    }
-    if (!faults.empty()) {
-        ListSquares(result.Errors, faults);
-        return;
-    }
-
-    PadToSquare(model);
     if (options.Language) {
         model.Language = *options.Language;
-    } else {
-        std::sort(letters.begin(), letters.end());
-        letters.erase(std::unique(letters.begin(), letters.end()), letters.end());
-        // Every letter passed LetterFault, so the widest language holds them all.
-        model.Language = ChooseLanguage(letters).value_or(8);
+        model.LanguageLine = 0;
+    } else if (!languageGiven) {
+        model.Language = ChooseModelLanguage(model);
     }
-    if (options.Shorten)
-        ShortenTexts(model, result.Warnings);
-}
-
-std::string DumpImportedText(const TImportResult &result)
-{
-    const TPuzzleModel &model = result.Model;
-    std::string out;
-    AppendComment(out, "title", result.Title);
-    AppendComment(out, "copyright", result.Copyright);
-    AppendComment(out, "notes", result.Notes);
-    const std::string author = OneLine(TrimBlanks(model.Author));
-    if (!author.empty())
-        out += "author: " + author + "\n";
-    out += "language: " + std::to_string(model.Language) + "\n";
-    out += "grid:\n";
-    for (const TModelRow &row : model.Rows) {
-        std::string line;
-        for (const TModelCell &cell : row.Cells)
-            line += cell.Black ? std::string("#") : OneLine(cell.Letter);
-        out += line + "\n";
+    TFullBuildResult built = BuildFullPuzzle(model, languageGiven || options.Language.has_value());
+    if (!built.Ok()) {
+        for (TPuzzleError &error : built.Errors)
+            result.Errors.push_back(std::move(error));
+        return;
     }
-    auto clueList = [](const std::string &heading, const std::vector<TModelClue> &clues) {
-        std::string list = "\n" + heading + ":\n";
-        for (const TModelClue &clue : clues) {
-            const std::string text = OneLine(TrimBlanks(clue.Text));
-            list += std::to_string(clue.Number) + (text.empty() ? "" : " " + text) + "\n";
-        }
-        return list;
-    };
-    return out + clueList("across", model.Across) + clueList("down", model.Down);
+    result.Full = std::move(built.Full);
+    result.Model = RecordModel(result.Full);
 }

@@ -8,6 +8,7 @@
 #pragma once
 
 #include "PuzzleBuilder.h"
+#include "puzzle/FullPuzzle.h"
 
 #include <optional>
 #include <string>
@@ -22,20 +23,25 @@ struct TImportOptions {
 // Imported sources have no lines: their errors and warnings carry Line 0 and
 // name the square or the clue instead.
 struct TImportResult {
+    // Everything the source carries; filled by FinishImport.
+    TFullPuzzle Full;
+    // While reading, the source as read; once finished, the model of the
+    // record copy of Full (see RecordModel), which always builds.
     TPuzzleModel Model;
     std::vector<TPuzzleError> Warnings;
     std::vector<TPuzzleError> Errors;
-    // The record has no place for these; the text form keeps them as comments.
-    std::string Title;
-    std::string Copyright;
-    std::string Notes;
     bool Ok() const { return Errors.empty(); }
 };
 
+// The colour of a square that a source shades without naming a colour (an
+// ipuz "highlight", '*' in the text form).
+constexpr uint32_t GREY_SHADE = 0xC0C0C0;
+
 enum class TSourceKind { Text, Puz, Ipuz, Program, Record };
 
-// What a file holds, known by its content: a puzzle program (an ELF file, or
-// one of exactly a program's size), a bare record (RECORD_SIZE bytes opening
+// What a file holds, known by its content: a puzzle program (an ELF file, one
+// of exactly a program's size, or a larger one whose tail carries a full
+// puzzle), a bare record (RECORD_SIZE bytes opening
 // with a grid size of 1 to MAX_GRID), the .puz header magic anywhere in it, a
 // JSON object (an ipuz file). Content that says nothing falls back on the
 // extension (.puz, .ipuz), and then on the text form.
@@ -58,11 +64,15 @@ struct TNumberedSquare {
 };
 std::vector<TNumberedSquare> NumberSquares(const std::vector<TModelRow> &rows);
 
-// What a reader does last: refuses a grid wider or higher than MAX_GRID and
-// squares without a letter the player can take, places the grid in the top
-// left of a black square grid, chooses the language (unless the options name
-// one) and, with Shorten, cuts texts that do not fit.
-void FinishImport(TImportResult &result, const TImportOptions &options);
+// What every reader does last: chooses the language (unless the options name
+// one, or `languageGiven` says the source did), builds the full puzzle with
+// BuildFullPuzzle and replaces the model with that of its record copy.
+void FinishImport(TImportResult &result, const TImportOptions &options, bool languageGiven = false);
+
+// The language with the fewest extra letters that holds every answer of the
+// model that is a single Windows-1252 letter some language types; the others
+// are typed through the full puzzle's alphabet.
+int ChooseModelLanguage(const TPuzzleModel &model);
 
 // The language with the fewest extra letters that holds every letter (upper
 // case Windows-1252 bytes); the lower code on a tie; nothing when none does.
@@ -77,9 +87,6 @@ void ShortenTexts(TPuzzleModel &model, std::vector<TPuzzleError> &warnings);
 // One text cut to at most `capacity` Windows-1252 bytes, the last of them '…'.
 std::string ShortenCp1252(const std::string &bytes, size_t capacity);
 
-// The text form of an imported puzzle; title, copyright and notes become
-// comments. It parses back into the same model.
-std::string DumpImportedText(const TImportResult &result);
 
 // "row 3, column 5"
 std::string SquareName(int row, int col);

@@ -2,7 +2,6 @@
 #include "IpuzFile.h"
 
 #include "puzzle/Utf8Text.h"
-#include "logic/Numbering.h"
 
 #include <QByteArray>
 #include <QJsonArray>
@@ -141,15 +140,16 @@ public:
         QJsonObject root;
         if (!Parse(root) || !CheckKind(root) || !ReadDimensions(root) || !ReadGrids(root) || !ReadClues(root))
             return;
-        Result.Title = Text(root.value("title"));
-        Result.Copyright = Text(root.value("copyright"));
-        Result.Notes = Text(root.value("notes"));
+        Result.Model.Title = Text(root.value("title"));
+        Result.Model.Copyright = Text(root.value("copyright"));
+        const std::string intro = Text(root.value("intro"));
+        const std::string notes = Text(root.value("notes"));
+        Result.Model.Notes = intro + (!intro.empty() && !notes.empty() ? "\n" : "") + notes;
         Result.Model.Author = Text(root.value("author"));
         if (!Options.Key.empty())
             Warn("--key has no use: only .puz files are scrambled");
+        CheckGridNumbers();
         FinishImport(Result, Options);
-        if (Result.Ok())
-            CheckGridNumbers();
     }
 
 private:
@@ -211,6 +211,12 @@ private:
             Error("the \"dimensions\" give no width and height of at least 1");
             return false;
         }
+        if (*width > MAX_FULL_GRID || *height > MAX_FULL_GRID) {
+            Error("the grid is " + Shown(dimensions.value("width")) + " x " + Shown(dimensions.value("height"))
+                  + " squares; the player plays grids of at most " + std::to_string(MAX_FULL_GRID) + " x "
+                  + std::to_string(MAX_FULL_GRID));
+            return false;
+        }
         Width = static_cast<size_t>(*width);
         Height = static_cast<size_t>(*height);
         const QJsonValue block = root.value("block");
@@ -249,48 +255,63 @@ private:
         return value.isString() && value.toString() == Block;
     }
 
+    // A square's style: a circle ("shapebg": "circle"), a highlight (grey) or
+    // a colour ("color": "RRGGBB", '#' allowed before it). Named styles are
+    // not looked up.
+    void ApplyStyle(const QJsonValue &style, TModelCell &cell)
+    {
+        if (!style.isObject())
+            return;
+        const QJsonObject object = style.toObject();
+        if (object.value("shapebg").toString() == QStringLiteral("circle"))
+            cell.Circled = true;
+        if (object.value("highlight").toBool())
+            cell.Shade = GREY_SHADE;
+        QString colour = object.value("color").toString();
+        if (colour.startsWith('#'))
+            colour.remove(0, 1);
+        bool hex = false;
+        const uint value = colour.toUInt(&hex, 16);
+        if (colour.size() == 6 && hex)
+            cell.Shade = value;
+    }
+
     bool ReadGrids(const QJsonObject &root)
     {
         const QJsonValue puzzle = root.value("puzzle");
         const QJsonValue solution = root.value("solution");
-        if (solution.isUndefined() || solution.isNull()) {
-            Error("the file has no \"solution\": the player needs every answer");
+        const bool hasPuzzle = !puzzle.isUndefined() && !puzzle.isNull();
+        const bool hasSolution = !solution.isUndefined() && !solution.isNull();
+        if (!hasSolution && !hasPuzzle) {
+            Error("the file has neither a \"puzzle\" nor a \"solution\" grid");
             return false;
         }
-        const bool hasPuzzle = !puzzle.isUndefined() && !puzzle.isNull();
-        if ((hasPuzzle && !CheckShape(puzzle, "puzzle")) || !CheckShape(solution, "solution"))
+        if ((hasPuzzle && !CheckShape(puzzle, "puzzle")) || (hasSolution && !CheckShape(solution, "solution")))
             return false;
+        Result.Model.HasSolution = hasSolution;
         const QJsonArray puzzleRows = puzzle.toArray();
         const QJsonArray solutionRows = solution.toArray();
-        bool omitted = false, styled = false;
-        std::string rebus;
+        bool omitted = false;
         for (size_t r = 0; r < Height; ++r) {
             TModelRow row;
             const QJsonArray puzzleRow = puzzleRows.at(static_cast<qsizetype>(r)).toArray();
             const QJsonArray solutionRow = solutionRows.at(static_cast<qsizetype>(r)).toArray();
             for (size_t c = 0; c < Width; ++c) {
                 const QJsonValue shown = hasPuzzle ? puzzleRow.at(static_cast<qsizetype>(c)) : QJsonValue();
-                const QJsonValue answer = solutionRow.at(static_cast<qsizetype>(c));
+                const QJsonValue answer = hasSolution ? solutionRow.at(static_cast<qsizetype>(c)) : QJsonValue();
                 const bool left = hasPuzzle ? shown.isNull() : answer.isNull();
                 TModelCell cell;
                 cell.Black = left || IsBlock(shown) || IsBlock(answer);
                 omitted = omitted || left;
-                if (shown.isObject() && shown.toObject().contains("style"))
-                    styled = true;
+                if (shown.isObject())
+                    ApplyStyle(shown.toObject().value("style"), cell);
                 const QJsonValue label = shown.isObject() ? shown.toObject().value("cell") : shown;
                 if (const auto number = WholeNumber(label); number && *number > 0 && !cell.Black)
                     Labels.push_back({static_cast<int>(r + 1), static_cast<int>(c + 1), static_cast<int>(*number)});
-                if (!cell.Black) {
+                if (!cell.Black && hasSolution) {
                     const QJsonValue value = answer.isObject() ? answer.toObject().value("value") : answer;
-                    std::string letter = value.isString() ? Utf8(value.toString())
-                                       : value.isDouble() ? Shown(value) : std::string();
-                    const auto characters = SplitUtf8(letter);
-                    if (characters && characters->size() > 1) {
-                        rebus += (rebus.empty() ? "" : ", ") + SquareName(static_cast<int>(r + 1), static_cast<int>(c + 1))
-                            + " (" + letter + " becomes " + characters->front() + ")";
-                        letter = characters->front();
-                    }
-                    cell.Letter = letter;
+                    cell.Letter = value.isString() ? Utf8(value.toString())
+                                : value.isDouble() ? Shown(value) : std::string();
                 }
                 row.Cells.push_back(std::move(cell));
             }
@@ -298,10 +319,6 @@ private:
         }
         if (omitted)
             Warn("squares left out of the grid (null) become black squares");
-        if (styled)
-            Warn("square styles (circles, shading, bars) are not shown");
-        if (!rebus.empty())
-            Warn("rebus squares hold only the first letter of their answer: " + rebus);
         return true;
     }
 
@@ -400,15 +417,12 @@ private:
     // The numbers the file shows in its grid must be the player's numbers.
     void CheckGridNumbers()
     {
-        TPuzzleRecord pattern{};
-        const TPuzzleModel &model = Result.Model;
-        pattern.GridSize = static_cast<int16_t>(model.Rows.size());
-        for (size_t r = 0; r < model.Rows.size(); ++r)
-            for (size_t c = 0; c < model.Rows[r].Cells.size(); ++c)
-                pattern.SolutionGrid[c][r] = model.Rows[r].Cells[c].Black ? BLACK_CELL : 'A';
+        const std::vector<TNumberedSquare> squares = NumberSquares(Result.Model.Rows);
         for (const TLabel &label : Labels) {
-            const bool starts = IsAcrossStart(pattern, label.Col, label.Row) || IsDownStart(pattern, label.Col, label.Row);
-            const int ours = starts ? ClueNumberAt(pattern, label.Col, label.Row) : 0;
+            const auto found = std::find_if(squares.begin(), squares.end(), [&label](const TNumberedSquare &square) {
+                return square.Row == label.Row && square.Col == label.Col;
+            });
+            const int ours = found == squares.end() ? 0 : found->Number;
             if (ours == label.Number)
                 continue;
             Error(SquareName(label.Row, label.Col) + ": the file numbers this square " + std::to_string(label.Number)

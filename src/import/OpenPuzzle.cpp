@@ -3,8 +3,11 @@
 
 #include "ImportedPuzzle.h"
 #include "IpuzFile.h"
+#include "ProgramWriter.h"
 #include "PuzFile.h"
+#include "RecordProjection.h"
 #include "TextPuzzle.h"
+#include "puzzle/FullPuzzleCodec.h"
 #include "puzzle/StartUp.h"
 
 #include <cstring>
@@ -20,25 +23,15 @@ void Format(const std::string &path, const std::vector<TPuzzleError> &from, std:
     }
 }
 
-void Refuse(const std::string &path, const std::string &why, TOpenedPuzzle &opened)
+void Refuse(const std::string &path, const std::string &why, TOpenedFile &opened)
 {
     opened.Errors.push_back(FormatPuzzleError(path, {0, why}));
 }
-
-// Takes `record` when the player can play it.
-void TakeRecord(const std::string &path, const TPuzzleRecord &record, TOpenedPuzzle &opened)
-{
-    const std::string damage = ValidateRecord(record);
-    if (!damage.empty())
-        Refuse(path, damage, opened);
-    else
-        opened.Record = record;
-}
 } // namespace
 
-TOpenedPuzzle OpenPuzzle(const std::string &path)
+TOpenedFile OpenPuzzle(const std::string &path)
 {
-    TOpenedPuzzle opened;
+    TOpenedFile opened;
     std::string bytes;
     const std::string failure = ReadPuzzleFile(path, bytes);
     if (!failure.empty()) {
@@ -51,36 +44,41 @@ TOpenedPuzzle OpenPuzzle(const std::string &path)
         return opened;
     }
     if (kind == TSourceKind::Program || kind == TSourceKind::Record) {
-        // A puzzle program carries its record at the tail; a record file is one.
+        // The record copy is checked as a player of records checks it.
         TPuzzleRecord record{};
         std::memcpy(&record, bytes.data() + bytes.size() - RECORD_SIZE, RECORD_SIZE);
-        TakeRecord(path, record, opened);
+        const std::string damage = ValidateRecord(record);
+        if (!damage.empty()) {
+            Refuse(path, damage, opened);
+            return opened;
+        }
+        bool hasFull = false;
+        const TIoResult found = PuzzleAtEnd(path, bytes, opened.Full, opened.Record, hasFull);
+        if (!found.Ok) {
+            opened = TOpenedFile{};
+            opened.Errors.push_back(found.Message);
+        }
         return opened;
     }
 
-    // Long texts are cut here rather than by the readers, so that these
-    // warnings are known for what they are.
     TImportResult source;
     if (kind == TSourceKind::Puz)
         source = ReadPuz(bytes, {});
     else if (kind == TSourceKind::Ipuz)
         source = ReadIpuz(bytes, {});
     else
-        source.Errors = ParseTextPuzzle(bytes, source.Model);
-    std::vector<TPuzzleError> shortened;
-    if (source.Ok())
-        ShortenTexts(source.Model, shortened);
-    Format(path, shortened, opened.Warnings, "warning: ");
+        source = ReadTextPuzzle(bytes, {});
     Format(path, source.Warnings, opened.Warnings, "warning: ");
     if (!source.Ok()) {
         Format(path, source.Errors, opened.Errors);
         return opened;
     }
-    const TBuildResult built = BuildPuzzleRecord(source.Model);
-    if (!built.Ok()) {
-        Format(path, built.Errors, opened.Errors);
-        return opened;
-    }
-    TakeRecord(path, built.Record, opened);
+    opened.Full = source.Full;
+    opened.Record = ProjectRecord(source.Full);
     return opened;
+}
+
+std::string OpenedBytes(const TOpenedFile &opened)
+{
+    return FullPuzzleWithTrailer(opened.Full) + RecordBytes(opened.Record);
 }

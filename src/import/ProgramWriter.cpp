@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "ProgramWriter.h"
 
+#include "RecordProjection.h"
+#include "puzzle/FullPuzzleCodec.h"
+
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -228,12 +231,39 @@ TIoResult ReadPlayer(const std::string &path, std::string &player)
 
 std::optional<std::string> ComposeProgram(const std::string &player, const TPuzzleRecord &record)
 {
+    return ComposeProgramWithTail(player, RecordBytes(record));
+}
+
+std::optional<std::string> ComposeProgramWithTail(const std::string &player, const std::string &tail)
+{
     if (static_cast<long long>(player.size()) > PUZZLE_FILE_THRESHOLD)
         return std::nullopt;
     std::string program = player;
     program.resize(static_cast<size_t>(PUZZLE_FILE_THRESHOLD), '\0');
-    program += RecordBytes(record);
+    program += tail;
     return program;
+}
+
+std::string PuzzleTail(const TFullPuzzle &full, std::vector<TPuzzleError> *losses)
+{
+    if (RecordHoldsWhole(full))
+        return RecordBytes(ProjectRecord(full));
+    return FullPuzzleWithTrailer(full) + RecordBytes(ProjectRecord(full, losses));
+}
+
+TIoResult PuzzleAtEnd(const std::string &name, const std::string &bytes, TFullPuzzle &full, TPuzzleRecord &record,
+                      bool &hasFull)
+{
+    const TIoResult found = RecordAtEnd(name, bytes, record);
+    if (!found.Ok)
+        return found;
+    TPuzzleTail tail;
+    std::string error;
+    if (!SplitPuzzleTail(bytes, tail, error))
+        return Failure(name, error);
+    hasFull = tail.HasFull;
+    full = tail.HasFull ? tail.Full : FullPuzzleFromRecord(record);
+    return {};
 }
 
 TIoResult WriteFileAtomically(const std::string &path, const std::string &bytes, mode_t mode)

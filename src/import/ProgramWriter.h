@@ -1,13 +1,18 @@
 // SPDX-License-Identifier: MIT
-// Puzzle program files: the player, zero padding, then the record.
+// Puzzle program files: the player, zero padding, then the record, with the
+// full puzzle and its trailer before the record when the record does not hold
+// the puzzle whole (see FullPuzzleCodec.h).
 #pragma once
 
+#include "PuzzleBuilder.h"
+#include "puzzle/FullPuzzle.h"
 #include "puzzle/PuzzleRecord.h"
 #include "puzzle/StartUp.h"
 
 #include <optional>
 #include <string>
 #include <sys/types.h>
+#include <vector>
 
 // Every puzzle program has this size: the player padded with zero bytes to
 // PUZZLE_FILE_THRESHOLD, then the record, which the player finds at the tail.
@@ -29,6 +34,15 @@ TIoResult ReadPlayer(const std::string &path, std::string &player);
 
 // The bytes of a puzzle program; nothing when the player is too large.
 std::optional<std::string> ComposeProgram(const std::string &player, const TPuzzleRecord &record);
+// The same for any tail that ends with a record: the player padded to
+// PUZZLE_FILE_THRESHOLD, then `tail`.
+std::optional<std::string> ComposeProgramWithTail(const std::string &player, const std::string &tail);
+
+// What a program carries after its padded player: the record alone when it
+// holds the puzzle whole (RecordHoldsWhole), else the full puzzle with its
+// trailer, then the record copy. `losses` receives what the record copy
+// does not keep (nothing when the record holds the puzzle whole).
+std::string PuzzleTail(const TFullPuzzle &full, std::vector<TPuzzleError> *losses = nullptr);
 
 // How a file that is not a regular one is named in a message: "a folder",
 // "a device", "a named pipe", "a socket".
@@ -42,6 +56,12 @@ TIoResult CheckOutputPath(const std::string &path);
 // target, so that a failure never leaves a partial file behind. Only a regular
 // file is replaced (see CheckOutputPath).
 TIoResult WriteFileAtomically(const std::string &path, const std::string &bytes, mode_t mode);
+
+// The puzzle of a program's or a record file's bytes: the full puzzle when
+// its tail carries one, else the record as a full puzzle. `record` receives
+// the record at the tail.
+TIoResult PuzzleAtEnd(const std::string &name, const std::string &bytes, TFullPuzzle &full,
+                      TPuzzleRecord &record, bool &hasFull);
 
 // The last RECORD_SIZE bytes of a puzzle program or of a record file; refused
 // when the file is shorter or its grid size is outside 1 to MAX_GRID.

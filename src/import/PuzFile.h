@@ -17,6 +17,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 // "ACROSS&DOWN" with its NUL; the header begins two bytes before it.
@@ -38,6 +39,17 @@ uint16_t PuzChecksum(const std::string &bytes, uint16_t start = 0);
 // second half with the first.
 std::string UnscramblePuzLetters(const std::string &letters, const std::array<int, 4> &key);
 
+// The key that unscrambles `letters` (A to Z) into letters whose checksum is
+// `checksum`, trying 0000 to 9999. When several keys pass, the one whose
+// letters hold the fewest J, Q, X and Z wins, the lowest key on a tie;
+// nothing when none passes.
+std::optional<std::array<int, 4>> FindPuzKey(const std::string &letters, uint16_t checksum);
+
 // Reads the bytes of a .puz file (stray bytes before the header and after the
-// end are allowed) into a finished model.
+// end are allowed) into a full puzzle. A scrambled solution is unscrambled
+// with the options' key, or else with the key FindPuzKey finds. Version 2.0
+// strings are UTF-8, earlier ones Windows-1252. A file whose scrambled state
+// is 2, or whose solution is X in every white square while the solver's grid
+// is empty, has no solution. GRBS and RTBL give rebus answers, GEXT (0x80)
+// circled squares.
 TImportResult ReadPuz(const std::string &bytes, const TImportOptions &options);

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "PuzzleBuilder.h"
 
+#include "ImportedPuzzle.h"
+
 #include "puzzle/Utf8Text.h"
 #include "logic/Numbering.h"
 #include "puzzle/Cp1252.h"
@@ -376,5 +378,202 @@ TBuildResult BuildPuzzleRecord(const TPuzzleModel &model)
         TClueText &stored = record.ClueTexts[slot - 1];
         StoreText(**text, stored.Len, stored.Text);
     }
+    return finish();
+}
+
+namespace {
+// A character that cannot be an answer: a blank, a control character, or the
+// replacement character that stands for a byte no encoding defines.
+bool IsInvisible(const std::string &character)
+{
+    const auto byte = static_cast<unsigned char>(character[0]);
+    return character == " " || character == "\xC2\xA0" || character == "\xEF\xBF\xBD" || byte < 0x20 || byte == 0x7F
+        || (character.size() == 2 && byte == 0xC2 && static_cast<unsigned char>(character[1]) < 0xA0);
+}
+
+// Upper case for the characters Windows-1252 has; others are kept as written.
+std::string UpperAnswer(const std::vector<std::string> &characters)
+{
+    std::string answer;
+    for (const std::string &character : characters) {
+        const auto byte = Utf8ToCp1252(character);
+        answer += byte ? Cp1252ToUtf8(std::string(1, static_cast<char>(
+                             Cp1252UpperLetter(static_cast<uint8_t>((*byte)[0])))))
+                       : character;
+    }
+    return answer;
+}
+
+bool CheckFullGridShape(const TPuzzleModel &model, TErrorList &errors)
+{
+    const size_t before = errors.Count();
+    if (model.Rows.empty()) {
+        errors.Add(model.GridLine > 0 ? model.GridLine : model.LastLine, "the grid has no rows");
+        return false;
+    }
+    const size_t width = model.Rows.front().Cells.size();
+    const int firstLine = model.Rows.front().Line;
+    if (width == 0)
+        errors.Add(firstLine, "the first grid row has no cells");
+    else if (width > MAX_FULL_GRID)
+        errors.Add(firstLine, "the grid is " + std::to_string(width) + " squares wide; at most "
+                                  + std::to_string(MAX_FULL_GRID) + " fit");
+    for (size_t r = 1; r < model.Rows.size(); ++r) {
+        const size_t cells = model.Rows[r].Cells.size();
+        if (cells != width)
+            errors.Add(model.Rows[r].Line, "grid row " + std::to_string(r + 1) + " has "
+                                               + std::to_string(cells) + " cells but row 1 has "
+                                               + std::to_string(width));
+    }
+    if (model.Rows.size() > MAX_FULL_GRID)
+        errors.Add(model.Rows[MAX_FULL_GRID].Line, "the grid has " + std::to_string(model.Rows.size())
+                                                       + " rows; at most " + std::to_string(MAX_FULL_GRID) + " fit");
+    return errors.Count() == before;
+}
+
+// A clue text of the full puzzle: UTF-8 without control characters, trimmed.
+std::optional<std::string> ToFullText(const std::string &utf8, const std::string &what, int line, TErrorList &errors)
+{
+    const std::string trimmed = TrimBlanks(utf8);
+    const auto characters = SplitUtf8(trimmed);
+    if (!characters) {
+        errors.Add(line, what + " is not valid UTF-8");
+        return std::nullopt;
+    }
+    for (const std::string &character : *characters) {
+        const auto byte = static_cast<unsigned char>(character[0]);
+        if (byte < 0x20 || byte == 0x7F) {
+            errors.Add(line, what + " holds the control character " + CodePointName(character));
+            return std::nullopt;
+        }
+    }
+    return trimmed;
+}
+} // namespace
+
+TFullBuildResult BuildFullPuzzle(const TPuzzleModel &model, bool checkLanguage)
+{
+    TFullBuildResult result;
+    TErrorList errors(result.Errors);
+    auto finish = [&result]() {
+        std::stable_sort(result.Errors.begin(), result.Errors.end(),
+                         [](const TPuzzleError &a, const TPuzzleError &b) { return a.Line < b.Line; });
+        if (!result.Errors.empty())
+            result.Full = TFullPuzzle{};
+        return result;
+    };
+    TFullPuzzle &full = result.Full;
+    const bool languageOk = model.Language >= 0 && model.Language <= 8;
+    if (!languageOk)
+        errors.Add(model.LanguageLine, "language " + std::to_string(model.Language) + " is outside 0 to 8");
+    full.Language = model.Language;
+    full.HasSolution = model.HasSolution;
+    if (const auto author = ToFullText(model.Author, "the author", model.AuthorLine, errors))
+        full.Author = *author;
+    if (const auto title = ToFullText(model.Title, "the title", 0, errors))
+        full.Title = *title;
+    if (const auto copyright = ToFullText(model.Copyright, "the copyright", 0, errors))
+        full.Copyright = *copyright;
+    std::string notes = model.Notes;
+    for (char &c : notes)
+        if (c == '\r' || c == '\t')
+            c = ' ';
+    std::string flatNotes = notes;
+    for (char &c : flatNotes)
+        if (c == '\n')
+            c = ' ';
+    if (ToFullText(flatNotes, "the notes", 0, errors)) {
+        // Lines lose their trailing blanks; the notes their leading and
+        // trailing blank lines.
+        std::string kept;
+        size_t start = 0;
+        while (start <= notes.size()) {
+            size_t end = notes.find('\n', start);
+            if (end == std::string::npos)
+                end = notes.size();
+            std::string line = notes.substr(start, end - start);
+            while (!line.empty() && line.back() == ' ')
+                line.pop_back();
+            kept += (start > 0 ? "\n" : "") + line;
+            start = end + 1;
+        }
+        while (!kept.empty() && kept.back() == '\n')
+            kept.pop_back();
+        const size_t first = kept.find_first_not_of(" \n");
+        full.Notes = first == std::string::npos ? std::string() : kept.substr(first);
+    }
+
+    if (!CheckFullGridShape(model, errors))
+        return finish();
+    full.Resize(static_cast<int>(model.Rows.front().Cells.size()), static_cast<int>(model.Rows.size()));
+    TPermittedKeys keys;
+    ChoosePermittedKeys(keys, languageOk ? model.Language : 0);
+    for (int row = 1; row <= full.Height; ++row) {
+        const TModelRow &source = model.Rows[static_cast<size_t>(row - 1)];
+        for (int col = 1; col <= full.Width; ++col) {
+            const TModelCell &from = source.Cells[static_cast<size_t>(col - 1)];
+            TFullCell &cell = full.Cells[full.Index(col, row)];
+            cell.Black = from.Black;
+            if (cell.Black)
+                continue;
+            cell.Circled = from.Circled;
+            cell.Shade = from.Shade == NO_SHADE ? NO_SHADE : (from.Shade & 0xFFFFFFu);
+            if (!model.HasSolution)
+                continue;
+            const std::string where = (source.Line > 0 ? std::string() : "row " + std::to_string(row) + ", ")
+                + "column " + std::to_string(col) + ": ";
+            const auto characters = SplitUtf8(from.Letter);
+            if (!characters || characters->empty()) {
+                errors.Add(source.Line, where + (from.Letter.empty() ? "the white square has no answer"
+                                                                      : "the answer is not valid UTF-8"));
+                continue;
+            }
+            const auto invisible = std::find_if(characters->begin(), characters->end(), IsInvisible);
+            if (invisible != characters->end()) {
+                errors.Add(source.Line, where + "the answer holds "
+                                            + (*invisible == " " ? std::string("a blank") : CodePointName(*invisible))
+                                            + ", which cannot be typed into a square");
+                continue;
+            }
+            cell.Answer = UpperAnswer(*characters);
+            const auto single = characters->size() == 1 ? Utf8ToCp1252(cell.Answer) : std::nullopt;
+            if (checkLanguage && languageOk && single) {
+                const auto letter = static_cast<uint8_t>((*single)[0]);
+                const bool isLetter = (letter >= 'A' && letter <= 'Z') || letter == 0x8A || letter == 0x8C
+                    || letter == 0x8E || letter == 0x9F || (letter >= 0xC0 && letter <= 0xD6)
+                    || (letter >= 0xD8 && letter <= 0xDF);
+                if (isLetter && (!keys.Contains(letter) || IsCommandKey(letter)))
+                    errors.Add(source.Line, where + "'" + from.Letter + "' is not a letter of language "
+                                                + std::to_string(model.Language) + " ("
+                                                + DescribeLetters(model.Language) + ")");
+            }
+        }
+    }
+
+    const std::vector<TNumberedSquare> squares = NumberSquares(model.Rows);
+    std::vector<int> acrossNumbers, downNumbers;
+    for (const TNumberedSquare &square : squares) {
+        if (square.Across)
+            acrossNumbers.push_back(square.Number);
+        if (square.Down)
+            downNumbers.push_back(square.Number);
+    }
+    const auto across = MatchClues("across", acrossNumbers, model.Across, model.AcrossLine, model.LastLine, errors);
+    const auto down = MatchClues("down", downNumbers, model.Down, model.DownLine, model.LastLine, errors);
+    auto take = [&errors](const std::string &direction, const std::vector<int> &numbers,
+                          const std::vector<const TModelClue *> &clues, std::vector<TFullClue> &to) {
+        for (size_t i = 0; i < numbers.size(); ++i) {
+            if (!clues[i])
+                continue;
+            const auto text = ToFullText(clues[i]->Text, WithoutLine(*clues[i], direction, i) + "the clue text",
+                                         clues[i]->Line, errors);
+            to.push_back({numbers[i], text.value_or(std::string())});
+        }
+    };
+    take("across", acrossNumbers, across, full.Across);
+    take("down", downNumbers, down, full.Down);
+    if (!result.Errors.empty())
+        return finish();
+    full.CollectAlphabet();
     return finish();
 }

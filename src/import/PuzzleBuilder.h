@@ -3,6 +3,7 @@
 // and its conversion, with all checks, into the player's record.
 #pragma once
 
+#include "puzzle/FullPuzzle.h"
 #include "puzzle/PuzzleRecord.h"
 
 #include <string>
@@ -13,7 +14,11 @@
 // conversion to the record's single-byte text happens in the builder.
 struct TModelCell {
     bool Black = false;
-    std::string Letter; // one character for a white cell; upper-cased by the builder
+    // The answer of a white cell: one character, or several for a rebus
+    // square; upper-cased by the builders. Empty when the source has no solution.
+    std::string Letter;
+    bool Circled = false;
+    uint32_t Shade = NO_SHADE; // 0xRRGGBB
 };
 
 struct TModelRow {
@@ -42,6 +47,11 @@ struct TPuzzleModel {
     int Language = 0;
     int LanguageLine = 0;
     int LastLine = 0; // where a message about something missing points
+    // What only the full puzzle keeps.
+    std::string Title;
+    std::string Copyright;
+    std::string Notes; // lines separated by '\n'
+    bool HasSolution = true;
 };
 
 struct TPuzzleError {
@@ -64,3 +74,18 @@ struct TBuildResult {
 // lengths, Windows-1252 text, word count) and fills a record whose every
 // unused byte is zero.
 TBuildResult BuildPuzzleRecord(const TPuzzleModel &model);
+
+struct TFullBuildResult {
+    TFullPuzzle Full; // empty unless Errors is empty
+    std::vector<TPuzzleError> Errors; // in order of their lines
+    bool Ok() const { return Errors.empty(); }
+};
+
+// Checks the model against what the full puzzle needs (a rectangular grid of
+// 1 to MAX_FULL_GRID a side, an answer of visible characters in every white
+// square unless the model has no solution, one clue for each word, UTF-8
+// texts without control characters, a language of 0 to 8) and makes the full
+// puzzle: answers upper-cased, texts trimmed, the alphabet collected. With
+// `checkLanguage`, an answer that is a single Windows-1252 letter must also be
+// a letter of the model's language, as it must for the record.
+TFullBuildResult BuildFullPuzzle(const TPuzzleModel &model, bool checkLanguage);

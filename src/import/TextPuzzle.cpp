@@ -10,12 +10,13 @@
 #include <cstring>
 #include <fcntl.h>
 #include <map>
+#include <optional>
 #include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
-enum class TSection { Top, Grid, Across, Down };
+enum class TSection { Top, Notes, Grid, Circles, Shading, Across, Down };
 
 std::vector<std::string> SplitLines(const std::string &text)
 {
@@ -87,14 +88,28 @@ private:
         const std::string line = TrimBlanks(raw);
         std::string key, value;
         const bool isKey = SplitKeyLine(line, key, value);
-        if (Section == TSection::Grid) {
+        if (Section == TSection::Notes) {
+            if (!line.empty() && line[0] == '|') {
+                std::string more = raw.substr(raw.find('|') + 1);
+                if (!more.empty() && more[0] == ' ')
+                    more.erase(0, 1);
+                Model.Notes += "\n" + more;
+                return;
+            }
+            Section = TSection::Top;
+        }
+        if (Section == TSection::Grid || Section == TSection::Circles || Section == TSection::Shading) {
+            const size_t rows = Section == TSection::Grid ? Model.Rows.size() : MarkRows;
             if (line.empty()) {
-                if (!Model.Rows.empty())
+                if (rows > 0)
                     Section = TSection::Top; // a blank line ends the rows
                 return;
             }
             if (!isKey) {
-                AddGridRow(number, line);
+                if (Section == TSection::Grid)
+                    AddGridRow(number, line);
+                else
+                    AddMarkRow(number, line);
                 return;
             }
         }
@@ -137,6 +152,37 @@ private:
                 Model.Author = value;
                 Model.AuthorLine = number;
             }
+        } else if (key == "title") {
+            if (FirstTime(number, key))
+                Model.Title = value;
+        } else if (key == "copyright") {
+            if (FirstTime(number, key))
+                Model.Copyright = value;
+        } else if (key == "notes") {
+            if (FirstTime(number, key)) {
+                Model.Notes = value;
+                Section = TSection::Notes;
+            }
+        } else if (key == "solution") {
+            if (!FirstTime(number, key))
+                return;
+            if (value == "none")
+                Model.HasSolution = false;
+            else
+                Error(number, "'solution:' takes only 'none', for a puzzle without answers");
+        } else if (key == "circles" || key == "shading") {
+            if (!value.empty()) {
+                Error(number, "nothing may follow '" + key + ":' on its line");
+                return;
+            }
+            if (!FirstTime(number, key))
+                return;
+            if (Model.GridLine == 0) {
+                Error(number, "'" + key + ":' must come after the grid");
+                return;
+            }
+            Section = key == "circles" ? TSection::Circles : TSection::Shading;
+            MarkRows = 0;
         } else if (key == "language") {
             if (FirstTime(number, key))
                 ParseLanguage(number, value);
@@ -158,7 +204,8 @@ private:
                 Section = TSection::Down;
             }
         } else {
-            Error(number, "unknown key '" + key + ":'; the keys are author, language, grid, across and down");
+            Error(number, "unknown key '" + key + ":'; the keys are title, author, copyright, notes, language,"
+                          " solution, grid, circles, shading, across and down");
         }
     }
 
@@ -175,19 +222,89 @@ private:
         Model.LanguageLine = number;
     }
 
+    // The squares of a row: one character each, or "[...]" for a square
+    // of several characters; nothing when a '[' is not closed.
+    std::optional<std::vector<std::string>> SplitSquares(int number, const std::string &line)
+    {
+        const auto characters = SplitUtf8(line); // the line is known to be UTF-8
+        std::vector<std::string> squares;
+        const std::vector<std::string> &all = *characters;
+        for (size_t i = 0; i < all.size(); ++i) {
+            if (all[i] != "[") {
+                squares.push_back(all[i]);
+                continue;
+            }
+            // "]]" inside the brackets is a ']' of the answer.
+            std::string inside;
+            size_t end = i + 1;
+            while (end < all.size() && (all[end] != "]" || (end + 1 < all.size() && all[end + 1] == "]"))) {
+                inside += all[end];
+                end += all[end] == "]" ? 2 : 1;
+            }
+            if (end >= all.size()) {
+                Error(number, "a '[' opens a square of several characters that no ']' closes");
+                return std::nullopt;
+            }
+            squares.push_back("[" + inside + "]");
+            i = end;
+        }
+        return squares;
+    }
+
     void AddGridRow(int number, const std::string &line)
     {
         TModelRow row;
         row.Line = number;
-        const auto characters = SplitUtf8(line); // the line is known to be UTF-8
-        for (const std::string &character : characters.value_or(std::vector<std::string>{})) {
+        for (const std::string &square : SplitSquares(number, line).value_or(std::vector<std::string>{})) {
             TModelCell cell;
-            cell.Black = character == "#";
-            if (!cell.Black)
-                cell.Letter = character;
+            cell.Black = square == "#";
+            if (!cell.Black && Model.HasSolution)
+                cell.Letter = square[0] == '[' ? square.substr(1, square.size() - 2) : square;
             row.Cells.push_back(std::move(cell));
         }
         Model.Rows.push_back(std::move(row));
+    }
+
+    // A row of the circles or shading map, laid over the grid row of the same
+    // place: '.', '-' or '#' for an unmarked square; 'O' for a circle; '*'
+    // for grey or "[RRGGBB]" for a colour.
+    void AddMarkRow(int number, const std::string &line)
+    {
+        const bool circles = Section == TSection::Circles;
+        const std::string map = circles ? "circles" : "shading";
+        const size_t at = MarkRows++;
+        if (at >= Model.Rows.size()) {
+            Error(number, "the " + map + " map has more rows than the grid");
+            return;
+        }
+        const auto squares = SplitSquares(number, line);
+        if (!squares)
+            return;
+        TModelRow &row = Model.Rows[at];
+        if (squares->size() != row.Cells.size()) {
+            Error(number, "row " + std::to_string(at + 1) + " of the " + map + " map has "
+                              + std::to_string(squares->size()) + " squares but the grid row has "
+                              + std::to_string(row.Cells.size()));
+            return;
+        }
+        for (size_t c = 0; c < squares->size(); ++c) {
+            const std::string &mark = (*squares)[c];
+            if (mark == "." || mark == "-" || mark == "#")
+                continue;
+            if (circles && (mark == "O" || mark == "o")) {
+                row.Cells[c].Circled = true;
+            } else if (!circles && mark == "*") {
+                row.Cells[c].Shade = GREY_SHADE;
+            } else if (!circles && mark.size() == 8 && mark[0] == '['
+                       && mark.find_first_not_of("0123456789abcdefABCDEF", 1) == 7) {
+                row.Cells[c].Shade = static_cast<uint32_t>(std::stoul(mark.substr(1, 6), nullptr, 16));
+            } else {
+                Error(number, "column " + std::to_string(c + 1) + " of the " + map + " map holds '" + mark
+                                  + "'; " + (circles ? "'O' marks a circle, '.' a square without one"
+                                                     : "'*' marks grey, [RRGGBB] a colour, '.' no shading"));
+                return;
+            }
+        }
     }
 
     void ParseClue(int number, const std::string &line)
@@ -217,6 +334,7 @@ private:
     TPuzzleModel &Model;
     std::vector<TPuzzleError> &Errors;
     TSection Section = TSection::Top;
+    size_t MarkRows = 0; // rows of the circles or shading map read so far
     std::map<std::string, int> KeyLines;
 };
 
@@ -294,6 +412,98 @@ std::string ReadPuzzleStream(int fd, std::string &text)
         if (static_cast<long long>(text.size()) > MAX_TEXT_FILE)
             return "holds more than the " + std::to_string(MAX_TEXT_FILE) + " bytes a puzzle file may have";
     }
+}
+
+TImportResult ReadTextPuzzle(const std::string &text, const TImportOptions &options)
+{
+    TImportResult result;
+    result.Errors = ParseTextPuzzle(text, result.Model);
+    if (!options.Key.empty())
+        result.Warnings.push_back({0, "--key has no use: a puzzle text is never scrambled"});
+    FinishImport(result, options, result.Model.LanguageLine > 0);
+    return result;
+}
+
+namespace {
+// A square of the grid as the text writes it.
+std::string SquareText(const TFullPuzzle &puzzle, const TFullCell &cell)
+{
+    if (cell.Black)
+        return "#";
+    if (!puzzle.HasSolution)
+        return ".";
+    const auto characters = SplitUtf8(cell.Answer);
+    if (characters && characters->size() == 1 && cell.Answer != "#" && cell.Answer != "[")
+        return cell.Answer;
+    std::string inside;
+    for (const char c : cell.Answer)
+        inside += c == ']' ? std::string("]]") : std::string(1, c);
+    return "[" + inside + "]";
+}
+
+std::string HexColour(uint32_t colour)
+{
+    static const char digits[] = "0123456789ABCDEF";
+    std::string text = "[";
+    for (int shift = 20; shift >= 0; shift -= 4)
+        text += digits[(colour >> shift) & 0xF];
+    return text + "]";
+}
+
+void AppendKey(std::string &out, const std::string &key, const std::string &value)
+{
+    if (!value.empty())
+        out += key + ": " + value + "\n";
+}
+} // namespace
+
+std::string DumpFullPuzzle(const TFullPuzzle &puzzle)
+{
+    std::string out;
+    AppendKey(out, "title", puzzle.Title);
+    AppendKey(out, "author", puzzle.Author);
+    AppendKey(out, "copyright", puzzle.Copyright);
+    if (!puzzle.Notes.empty()) {
+        size_t start = 0;
+        bool first = true;
+        while (start <= puzzle.Notes.size()) {
+            size_t end = puzzle.Notes.find('\n', start);
+            if (end == std::string::npos)
+                end = puzzle.Notes.size();
+            const std::string line = puzzle.Notes.substr(start, end - start);
+            out += (first ? "notes: " : line.empty() ? "|" : "| ") + line + "\n";
+            first = false;
+            start = end + 1;
+        }
+    }
+    out += "language: " + std::to_string(puzzle.Language) + "\n";
+    if (!puzzle.HasSolution)
+        out += "solution: none\n";
+    bool circles = false, shading = false;
+    for (const TFullCell &cell : puzzle.Cells) {
+        circles = circles || (!cell.Black && cell.Circled);
+        shading = shading || (!cell.Black && cell.Shade != NO_SHADE);
+    }
+    std::string grid = "grid:\n", circleMap = "circles:\n", shadeMap = "shading:\n";
+    for (int row = 1; row <= puzzle.Height; ++row) {
+        for (int col = 1; col <= puzzle.Width; ++col) {
+            const TFullCell &cell = puzzle.Cell(col, row);
+            grid += SquareText(puzzle, cell);
+            circleMap += cell.Black ? "#" : cell.Circled ? "O" : ".";
+            shadeMap += cell.Black ? "#" : cell.Shade == NO_SHADE ? "." : HexColour(cell.Shade);
+        }
+        grid += "\n";
+        circleMap += "\n";
+        shadeMap += "\n";
+    }
+    out += grid + (circles ? circleMap : "") + (shading ? shadeMap : "");
+    auto clueList = [](const std::string &heading, const std::vector<TFullClue> &clues) {
+        std::string list = "\n" + heading + ":\n";
+        for (const TFullClue &clue : clues)
+            list += std::to_string(clue.Number) + (clue.Text.empty() ? "" : " " + clue.Text) + "\n";
+        return list;
+    };
+    return out + clueList("across", puzzle.Across) + clueList("down", puzzle.Down);
 }
 
 TBuildResult PackTextFile(const std::string &path)

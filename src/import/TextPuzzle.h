@@ -2,17 +2,30 @@
 // The text form of a puzzle: what an author writes, and what --dump prints.
 //
 //   # comment            lines starting with '#' outside the grid
+//   title: TEXT          optional
 //   author: NAME         optional; "--" asks the player for no author line
-//   language: N          optional, 0 to 8
-//   grid:                then N rows of N cells, '#' for a black cell; the
-//   CAT#                 rows end at a blank line or the next key line, and
-//   ...                  hold no comments ('#' is a cell there)
+//   copyright: TEXT      optional
+//   notes: TEXT          optional; each following line that starts with '|'
+//   | more notes         adds a line (one blank after the '|' is dropped)
+//   language: N          optional, 0 to 8; by default the language with the
+//                        fewest extra letters that holds the answers
+//   solution: none       optional: the grid only shapes the puzzle, its
+//                        letters are no answers
+//   grid:                then rows of cells, '#' for a black cell, "[BAT]"
+//   CAT#                 for a square whose answer has several characters;
+//   ...                  the rows end at a blank line or the next key line,
+//                        and hold no comments ('#' is a cell there)
+//   circles:             optional, after the grid: a map of the same shape,
+//   O...                 'O' for a circled square, '.' (or '#') for others
+//   shading:             optional, after the grid: '*' for a grey square,
+//   .[FFCC00]..          "[RRGGBB]" for a colour, '.' (or '#') for none
 //   across:              one "NUMBER TEXT" line per word, in reading order
 //   1 Feline
 //   down:
 //   1 ...
 #pragma once
 
+#include "ImportedPuzzle.h"
 #include "PuzzleBuilder.h"
 
 #include <string>
@@ -22,6 +35,14 @@
 // Returns the errors of the text's own syntax; the puzzle itself is checked
 // by BuildPuzzleRecord.
 std::vector<TPuzzleError> ParseTextPuzzle(const std::string &text, TPuzzleModel &model);
+
+// Parses the text and makes its full puzzle and record copy, as the readers
+// of .puz and ipuz files do; the options' language overrides the text's.
+TImportResult ReadTextPuzzle(const std::string &text, const TImportOptions &options);
+
+// The text form of a full puzzle; it reads back (ReadTextPuzzle) into the
+// same full puzzle, entries aside.
+std::string DumpFullPuzzle(const TFullPuzzle &puzzle);
 
 // Reads and parses the file, then builds its record. A file that cannot be
 // read gives one error without a line.

@@ -6,11 +6,15 @@
 #include "PackCheck.h"
 
 #include "ImportedPuzzle.h"
+#include "ProgramWriter.h"
 #include "PuzzleBuilder.h"
+#include "RecordProjection.h"
 #include "TextPuzzle.h"
+#include "puzzle/FullPuzzleCodec.h"
 #include "puzzle/Utf8Text.h"
 
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -50,9 +54,39 @@ inline void CheckMessages(const std::vector<TPuzzleError> &messages)
     }
 }
 
-// An import ends in errors, or in a square model of at most MAX_GRID rows
-// whose text form parses; when the builder takes the model, the record passes
-// the packer's checks and the text form packs to the very same record.
+// A full puzzle is sound: its size and cells agree, its byte form decodes
+// to itself (alone and at the end of a tail), and its text form reads back
+// into the same puzzle.
+inline void CheckFull(const TFullPuzzle &full)
+{
+    FUZZ_CHECK(full.Width >= 1 && full.Width <= MAX_FULL_GRID);
+    FUZZ_CHECK(full.Height >= 1 && full.Height <= MAX_FULL_GRID);
+    FUZZ_CHECK(full.Cells.size() == size_t(full.Width) * size_t(full.Height));
+    FUZZ_CHECK(full.Entries.size() == full.Cells.size());
+
+    TFullPuzzle decoded;
+    std::string error;
+    FUZZ_CHECK(DecodeFullPuzzle(EncodeFullPuzzle(full), decoded, error));
+    FUZZ_CHECK(decoded == full);
+    const TPuzzleRecord record = ProjectRecord(full);
+    FUZZ_CHECK(ValidateRecord(record).empty());
+    TPuzzleTail tail;
+    FUZZ_CHECK(SplitPuzzleTail(FullPuzzleWithTrailer(full) + RecordBytes(record), tail, error));
+    FUZZ_CHECK(tail.HasFull && tail.Full == full);
+
+    const std::string text = DumpFullPuzzle(full);
+    FUZZ_CHECK(SplitUtf8(text).has_value());
+    const TImportResult again = ReadTextPuzzle(text, {});
+    if (!again.Ok())
+        std::fprintf(stderr, "text form, line %d: %s\n", again.Errors.front().Line,
+                     again.Errors.front().Message.c_str());
+    FUZZ_CHECK(again.Ok());
+    FUZZ_CHECK(again.Full == full);
+}
+
+// An import ends in errors, or in a full puzzle (see CheckFull) and the
+// model of its record copy: a square of at most MAX_GRID rows that the
+// builder takes, unless the grid has more words than a record holds.
 inline void CheckImport(const TImportResult &result, const TImportOptions &options)
 {
     CheckMessages(result.Errors);
@@ -65,36 +99,20 @@ inline void CheckImport(const TImportResult &result, const TImportOptions &optio
     for (const TModelRow &row : model.Rows)
         FUZZ_CHECK(row.Cells.size() == model.Rows.size());
     if (options.Language)
-        FUZZ_CHECK(model.Language == *options.Language);
+        FUZZ_CHECK(result.Full.Language == *options.Language);
     else
-        FUZZ_CHECK(model.Language >= 0 && model.Language <= 8);
-
-    const std::string text = DumpImportedText(result);
-    FUZZ_CHECK(SplitUtf8(text).has_value());
+        FUZZ_CHECK(result.Full.Language >= 0 && result.Full.Language <= 8);
 
     const TBuildResult built = BuildPuzzleRecord(model);
     for (const TPuzzleError &e : built.Errors) {
         FUZZ_CHECK(!e.Message.empty());
         CheckMessageIsOneSafeLine(e.Message);
     }
-    if (!built.Ok()) {
+    if (built.Ok())
+        CheckPackedRecord(built.Record, model);
+    else
         FUZZ_CHECK(AllZero(&built.Record, sizeof built.Record));
-        return;
-    }
-    CheckPackedRecord(built.Record, model);
-
-    TPuzzleModel parsed;
-    const std::vector<TPuzzleError> syntax = ParseTextPuzzle(text, parsed);
-    if (!syntax.empty())
-        std::fprintf(stderr, "text form, line %d: %s\n", syntax.front().Line,
-                     syntax.front().Message.c_str());
-    FUZZ_CHECK(syntax.empty());
-    const TBuildResult again = BuildPuzzleRecord(parsed);
-    if (!again.Ok())
-        std::fprintf(stderr, "text form, line %d: %s\n", again.Errors.front().Line,
-                     again.Errors.front().Message.c_str());
-    FUZZ_CHECK(again.Ok());
-    FUZZ_CHECK(std::memcmp(&again.Record, &built.Record, sizeof built.Record) == 0);
+    CheckFull(result.Full);
 }
 
 } // namespace fuzz

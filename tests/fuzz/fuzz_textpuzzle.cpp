@@ -3,8 +3,10 @@
 // with a line inside the text and a message of one line without control
 // characters, or in a record the player can use: ValidateRecord accepts it,
 // its clue lists hold the clues of the text in order, every byte it does not
-// use is zero, and its text form packs back to the very same bytes.
+// use is zero, and its text form packs back to the very same bytes. The full
+// puzzle of the text is sound (see CheckFull).
 #include "FuzzSupport.h"
+#include "ImportCheck.h"
 #include "PackCheck.h"
 
 #include "PuzzleBuilder.h"
@@ -39,6 +41,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     CheckErrors(syntax, lineCount);
     if (!syntax.empty())
         return 0;
+
+    // The full puzzle: errors with lines, or a sound puzzle.
+    const TImportResult read = ReadTextPuzzle(text, {});
+    CheckErrors(read.Errors, lineCount);
+    if (read.Ok())
+        fuzz::CheckFull(read.Full);
 
     const TBuildResult built = BuildPuzzleRecord(model);
     CheckErrors(built.Errors, lineCount);

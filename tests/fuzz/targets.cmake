@@ -4,11 +4,12 @@
 # Shared by CMakeLists.txt (libFuzzer builds) and replay.cmake (every build);
 # it only sets variables, so each directory that needs them includes it.
 
-set(RUNKELVO_FUZZ_TARGETS record progress cp1252 cluewrap)
+set(RUNKELVO_FUZZ_TARGETS record progress cp1252 cluewrap fullpuzzle)
 set(RUNKELVO_FUZZ_LIBS_record runkelvo-core)
 set(RUNKELVO_FUZZ_LIBS_progress runkelvo-core)
 set(RUNKELVO_FUZZ_LIBS_cp1252 runkelvo-core)
 set(RUNKELVO_FUZZ_LIBS_cluewrap runkelvo-core)
+set(RUNKELVO_FUZZ_LIBS_fullpuzzle runkelvo-core)
 
 # The importers of src/import: the text puzzle parser and builder, and the text
 # form it dumps of any record.

@@ -119,20 +119,12 @@ private slots:
 
         TPuzSource scrambled = ExamplePuz();
         scrambled.Key = "1357";
-        QTest::newRow("scrambled, no key") << "s.puz" << PuzBytes(scrambled) << QStringList{}
-                                           << QStringList{"the solution is scrambled: give its four-digit key with --key NNNN"};
         QTest::newRow("scrambled, wrong key") << "s.puz" << PuzBytes(scrambled) << QStringList{"--key", "1358"}
                                               << QStringList{"the key 1358 does not unscramble the solution: the checksum of the result is"};
         TPuzSource wide;
-        wide.Grid = {std::string(25, 'A'), std::string(25, 'B')};
-        QTest::newRow("25 wide") << "w.puz" << PuzBytes(wide) << QStringList{}
-                                 << QStringList{"the grid is 25 squares wide and 2 high; at most 23 x 23 fit"};
-        TPuzSource longClues = ExamplePuz();
-        longClues.Clues[0] = std::string(90, 'a');
-        longClues.Clues[7] = std::string(85, 'b');
-        QTest::newRow("two clues over 80") << "l.puz" << PuzBytes(longClues) << QStringList{}
-                                           << QStringList{"across 1: the clue text is 90 characters long; at most 80 fit",
-                                                          "across 7: the clue text is 85 characters long; at most 80 fit"};
+        wide.Grid = {std::string(65, 'A'), std::string(65, 'B')};
+        QTest::newRow("65 wide") << "w.puz" << PuzBytes(wide) << QStringList{}
+                                 << QStringList{"the grid is 65 x 2 squares; the player plays grids of at most 64 x 64"};
         QTest::newRow("cut short") << "c.puz" << PuzBytes(ExamplePuz()).chopped(1) << QStringList{}
                                    << QStringList{"the file ends inside the notes (no NUL byte closes it)"};
         QTest::newRow("ipuz cut short") << "c.ipuz" << QByteArray(EXAMPLE_IPUZ).left(200) << QStringList{}
@@ -173,7 +165,7 @@ private slots:
         WriteFile(folder.filePath("s.puz"), PuzBytes(scrambled));
         const TRun run = RunPacker(folder.path(), {"s.puz", "--record-only", "--key", "1357", "--shorten", "--language", "8"});
         QVERIFY2(run.Exit == 0, run.Err.constData());
-        QCOMPARE(Lines(run.Err), (QStringList{"s.puz: warning: across 1: the clue is 84 characters long; shortened to 80: "
+        QCOMPARE(Lines(run.Err), (QStringList{"s.puz: warning: in the record copy, across 1: the clue is 84 characters long; shortened to 80: "
                                               "\"A clue that runs on and on, well past the eighty characters that the player can…\""}));
         TBuildResult expected = BuildText(ExampleText());
         const QByteArray cut("A clue that runs on and on, well past the eighty characters that the player can\x85");
@@ -199,7 +191,7 @@ private slots:
         WriteFile(folder.filePath(name), bytes);
         const TRun dump = RunPacker(folder.path(), {"--dump", name});
         QVERIFY2(dump.Exit == 0 && dump.Err.isEmpty(), dump.Err.constData());
-        const QByteArray title = name.endsWith(".puz") ? "# title: Test puzzle\n" : "# title: Example\n";
+        const QByteArray title = name.endsWith(".puz") ? "title: Test puzzle\n" : "title: Example\n";
         QCOMPARE(dump.Out, title + Q(Lines({"author: Jane Doe", "language: 0", "grid:", "CAT#", "A#OX", "BEAR", "#ENS",
                                             "", "across:", "1 Feline", "3 Cattle", "5 Bruin", "7 Finishes",
                                             "", "down:", "1 Taxi", "2 Steer", "4 Question", "6 Nothing"})));
@@ -209,7 +201,9 @@ private slots:
         QCOMPARE(ReadFile(folder.filePath("dumped.rec")), ExampleRecord());
     }
 
-    void dumpShowsAPuzzleThatDoesNotPackSoItCanBeFixed()
+    // Title, copyright, notes and long clues are the full puzzle's: the dump
+    // says them, and packing the dump gives the program of the file itself.
+    void dumpSaysEverythingAFileCarries()
     {
         QTemporaryDir folder;
         TPuzSource source = ExamplePuz();
@@ -217,21 +211,20 @@ private slots:
         source.Notes = "First line\nsecond line";
         source.Copyright = "(c) Nobody";
         WriteFile(folder.filePath("long.puz"), PuzBytes(source));
+        WriteFile(folder.filePath("player"), FakePlayer(100));
         const TRun dump = RunPacker(folder.path(), {"--dump", "long.puz"});
         QCOMPARE(dump.Exit, 0);
-        QCOMPARE(Lines(dump.Err), (QStringList{"long.puz: warning: the notes are left out: the player has no place for them",
-                                               "long.puz: warning: the text does not pack as it is: down 4: the clue text is "
-                                               "86 characters long; at most 80 fit (--shorten cuts it at a blank)"}));
-        QVERIFY2(dump.Out.startsWith("# title: Test puzzle\n# copyright: (c) Nobody\n# notes: First line\n#   second line\n"),
+        QVERIFY2(dump.Err.isEmpty(), dump.Err.constData());
+        QVERIFY2(dump.Out.startsWith("title: Test puzzle\nauthor: Jane Doe\ncopyright: (c) Nobody\n"
+                                     "notes: First line\n| second line\n"),
                  dump.Out.constData());
         QVERIFY(dump.Out.contains("\n4 " + QByteArray(40, 'q') + " " + QByteArray(45, 'r') + "\n"));
 
-        // Fixed by hand, the text packs.
-        QByteArray fixed = dump.Out;
-        fixed.replace(QByteArray(45, 'r'), "r");
-        WriteFile(folder.filePath("fixed.txt"), fixed);
-        const TRun pack = RunPacker(folder.path(), {"fixed.txt", "--record-only"});
-        QVERIFY2(pack.Exit == 0, pack.Err.constData());
+        WriteFile(folder.filePath("dumped.txt"), dump.Out);
+        QCOMPARE(RunPacker(folder.path(), {"dumped.txt", "--player", "player"}).Exit, 0);
+        QCOMPARE(RunPacker(folder.path(), {"long.puz", "--player", "player"}).Exit, 0);
+        QCOMPARE(ReadFile(folder.filePath("dumped.run")), ReadFile(folder.filePath("long.run")));
+        QCOMPARE(RunPacker(folder.path(), {"--dump", "long.run"}).Out, dump.Out);
     }
 
     void repackMovesTheRecordOntoAnotherPlayer()
@@ -260,6 +253,28 @@ private slots:
         QVERIFY2(renamed.Err.startsWith("renamed.run: warning: ") && renamed.Err.contains("same file name"),
                  renamed.Err.constData());
         QCOMPARE(ReadFile(folder.filePath("renamed.run")), program);
+    }
+
+    // A program that carries a full puzzle keeps it on the new player, byte for byte.
+    void repackCarriesTheFullPuzzleAlong()
+    {
+        QTemporaryDir folder;
+        TPuzSource source = ExamplePuz();
+        source.Notes = "Notes only the full puzzle keeps";
+        WriteFile(folder.filePath("notes.puz"), PuzBytes(source));
+        WriteFile(folder.filePath("old-player"), FakePlayer(3000, 1));
+        WriteFile(folder.filePath("new-player"), FakePlayer(5000, 2));
+        QCOMPARE(RunPacker(folder.path(), {"notes.puz", "--player", "old-player"}).Exit, 0);
+        const QByteArray old = ReadFile(folder.filePath("notes.run"));
+        QVERIFY(old.size() > 579717);
+
+        const TRun run = RunPacker(folder.path(), {"notes.run", "--player", "new-player", "-o", "notes-new.run"});
+        QVERIFY2(run.Exit == 0, run.Err.constData());
+        const QByteArray program = ReadFile(folder.filePath("notes-new.run"));
+        QCOMPARE(program.left(5000), FakePlayer(5000, 2));
+        QCOMPARE(program.mid(561899), old.mid(561899));
+        const TRun dump = RunPacker(folder.path(), {"--dump", "notes-new.run"});
+        QVERIFY2(dump.Out.contains("notes: Notes only the full puzzle keeps\n"), dump.Out.constData());
     }
 
     void recordFileIsARecordEvenWithAClueLikeThePuzHeader()

@@ -5,6 +5,7 @@
 #include "ImportedPuzzle.h"
 #include "IpuzFile.h"
 #include "PackFixtures.h"
+#include "RecordProjection.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -141,7 +142,7 @@ private slots:
         QFETCH(QByteArray, json);
         const TImportResult imported = ReadIpuz(json.toStdString(), {});
         QVERIFY2(imported.Ok() && imported.Warnings.empty(), qPrintable(Joined(imported.Errors) + Joined(imported.Warnings)));
-        QCOMPARE(imported.Title, std::string("Example"));
+        QCOMPARE(imported.Full.Title, std::string("Example"));
         const TBuildResult built = BuildPuzzleRecord(imported.Model);
         QVERIFY2(built.Ok(), qPrintable(Joined(built.Errors)));
         QCOMPARE(RecordAsBytes(built.Record), RecordAsBytes(BuildText(ExampleText()).Record));
@@ -167,11 +168,13 @@ private slots:
         QCOMPARE(Q(built.Record.ClueText(6)), QByteArray("Bear's name\x85"));
         QCOMPARE(Q(built.Record.ClueText(8)), QByteArray("Ends up"));
 
-        // With the usual block character, '*' is a square's letter and no letter at all.
+        // With the usual block character, '*' is a white square: the file's numbers no longer fit.
         root.remove("block");
         const TImportResult usual = ReadIpuz(Json(root).toStdString(), {});
         QVERIFY(!usual.Ok());
-        QVERIFY2(Joined(usual.Errors).startsWith("row 1, column 4: '*' is not a letter"), qPrintable(Joined(usual.Errors)));
+        QVERIFY2(Joined(usual.Errors).startsWith("row 1, column 3: the file numbers this square 2, but the player"
+                                                 " numbers it 3"),
+                 qPrintable(Joined(usual.Errors)));
     }
 
     void htmlIsReducedToText_data()
@@ -260,15 +263,35 @@ private slots:
         QVERIFY2(Joined(built.Errors).startsWith(message), qPrintable(Joined(built.Errors)));
     }
 
-    void textsWithoutAWindows1252FormNameTheirClue()
+    // The full puzzle keeps them; the record copy shows '?' for each such character.
+    void textsWithoutAWindows1252FormAreKeptWhole()
     {
         QJsonObject root = ExampleIpuz();
         root["author"] = "\u0141ukasz";
         SetClues(root, "Down", Pairs({{1, "Taxi"}, {2, "Steer"}, {4, "Snow \u2603"}, {6, "Nothing"}}));
-        const TBuildResult built = PackIpuz(Json(root));
-        QVERIFY(!built.Ok());
-        QCOMPARE(Joined(built.Errors), QString("the author holds '\u0141' (U+0141), which has no Windows-1252 character\n"
-                                               "down 4: the clue text holds '\u2603' (U+2603), which has no Windows-1252 character"));
+        const TImportResult imported = ReadIpuz(Json(root).toStdString(), {});
+        QVERIFY2(imported.Ok(), qPrintable(Joined(imported.Errors)));
+        QCOMPARE(imported.Full.Author, std::string("\u0141ukasz"));
+        QCOMPARE(imported.Full.Down[2].Text, std::string("Snow \u2603"));
+        std::vector<TPuzzleError> losses;
+        const TPuzzleRecord record = ProjectRecord(imported.Full, &losses);
+        QCOMPARE(record.AuthorText(), std::string("?ukasz"));
+        QCOMPARE(Joined(losses), QString("characters that Windows-1252 does not have are '?' in the record copy:"
+                                         " the author, down 4"));
+    }
+
+    void aFileWithoutASolutionIsPlayedWithoutAnswers()
+    {
+        QJsonObject root = ExampleIpuz();
+        root.remove("solution");
+        const TImportResult imported = ReadIpuz(Json(root).toStdString(), {});
+        QVERIFY2(imported.Ok(), qPrintable(Joined(imported.Errors)));
+        QVERIFY(!imported.Full.HasSolution);
+        QVERIFY(imported.Full.IsBlack(4, 1));
+        QCOMPARE(imported.Full.Answer(1, 1), std::string());
+        root.remove("puzzle");
+        QCOMPARE(Joined(ReadIpuz(Json(root).toStdString(), {}).Errors),
+                 QString("the file has neither a \"puzzle\" nor a \"solution\" grid"));
     }
 
     void filesThatAreNoCrosswordAreRefused_data()
@@ -280,9 +303,6 @@ private slots:
         QTest::newRow("a sudoku") << Json(root) << "the ipuz file is not a crossword (its kind is http://ipuz.org/sudoku#1)";
         root.remove("kind");
         QTest::newRow("no kind") << Json(root) << "not an ipuz file: it has no \"kind\" list";
-        root = ExampleIpuz();
-        root.remove("solution");
-        QTest::newRow("no solution") << Json(root) << "the file has no \"solution\"";
         root = ExampleIpuz();
         root["dimensions"] = QJsonObject{{"width", 5}, {"height", 4}};
         QTest::newRow("rows shorter than the width") << Json(root) << "row 1 of the \"puzzle\" grid has 4 squares; the dimensions say 5";
@@ -310,7 +330,7 @@ private slots:
         }
     }
 
-    void rebusLeftOutAndStyledSquaresAreWarnedAbout()
+    void rebusAndStyledSquaresAreKeptAndLeftOutOnesWarnedAbout()
     {
         QJsonObject root = ExampleIpuz();
         SetSquare(root, "solution", 3, 4, "Rho");
@@ -319,10 +339,9 @@ private slots:
         SetSquare(root, "puzzle", 2, 3, QJsonObject{{"cell", 3}, {"style", QJsonObject{{"shapebg", "circle"}}}});
         const TImportResult imported = ReadIpuz(Json(root).toStdString(), {});
         QVERIFY2(imported.Ok(), qPrintable(Joined(imported.Errors)));
-        QCOMPARE(Joined(imported.Warnings),
-                 QString("squares left out of the grid (null) become black squares\n"
-                         "square styles (circles, shading, bars) are not shown\n"
-                         "rebus squares hold only the first letter of their answer: row 3, column 4 (Rho becomes R)"));
+        QCOMPARE(Joined(imported.Warnings), QString("squares left out of the grid (null) become black squares"));
+        QCOMPARE(imported.Full.Answer(4, 3), std::string("RHO"));
+        QVERIFY(imported.Full.Cell(3, 2).Circled);
         QCOMPARE(RecordAsBytes(BuildPuzzleRecord(imported.Model).Record), RecordAsBytes(BuildText(ExampleText()).Record));
     }
 

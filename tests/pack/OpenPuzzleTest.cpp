@@ -1,17 +1,24 @@
 // SPDX-License-Identifier: MIT
 // Puzzle files opened for play by the player: every kind the packer takes,
-// known by content, with the packer's checks; what cannot be played is
-// refused with the reader's message, and what the solver sees differently is
-// told as a warning.
+// known by content, with the packer's checks, handed on whole as a full
+// puzzle followed by its record copy; what cannot be played is refused with
+// the reader's message.
+#include "CommandRunner.h"
+#include "FullFixtures.h"
 #include "ImportedPuzzle.h"
 #include "OpenPuzzle.h"
 #include "PackFixtures.h"
 #include "ProgramWriter.h"
 #include "PuzWriter.h"
+#include "RecordProjection.h"
+#include "TextPuzzle.h"
+#include "puzzle/FullPuzzleCodec.h"
+#include "puzzle/PuzzleOpener.h"
 
 #include <QtTest>
 
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 namespace {
@@ -44,15 +51,46 @@ QString Joined(const std::vector<std::string> &lines)
     return out.join(QLatin1Char('\n'));
 }
 
+QStringList MessageLines(const QByteArray &text, bool warnings)
+{
+    QStringList lines;
+    for (const QByteArray &line : text.split('\n'))
+        if (!line.isEmpty() && line.contains(": warning: ") == warnings)
+            lines << QString::fromUtf8(line);
+    return lines;
+}
+
 // Opens `path` both ways: with the readers in this process, and through
-// runkelvo-pack --open as the player does. Both must agree to the byte.
-void Open(const QString &path, TOpenedPuzzle &opened)
+// runkelvo-pack --open as the player does. Both must agree to the byte, and
+// what the packer writes splits into the full puzzle and the record.
+void Open(const QString &path, TOpenedFile &opened)
 {
     opened = OpenPuzzle(path.toStdString());
-    const TOpenedPuzzle packed = OpenWithPacker(PACKER_PATH, path.toStdString());
-    QCOMPARE(Joined(packed.Errors), Joined(opened.Errors));
-    QCOMPARE(Joined(packed.Warnings), Joined(opened.Warnings));
-    QCOMPARE(RecordAsBytes(packed.Record), RecordAsBytes(opened.Record));
+    const TRun run = RunPacker(QFileInfo(path).absolutePath(), {QStringLiteral("--open"), path});
+    QCOMPARE(MessageLines(run.Err, false).join('\n'), Joined(opened.Errors));
+    QCOMPARE(MessageLines(run.Err, true).join('\n'), Joined(opened.Warnings));
+    if (!opened.Ok()) {
+        QCOMPARE(run.Exit, 1);
+        QCOMPARE(run.Out, QByteArray());
+        return;
+    }
+    QCOMPARE(run.Exit, 0);
+    QCOMPARE(run.Out, QByteArray::fromStdString(OpenedBytes(opened)));
+    TPuzzleTail tail;
+    std::string error;
+    QVERIFY2(SplitPuzzleTail(run.Out.toStdString(), tail, error), error.c_str());
+    QVERIFY(tail.HasFull);
+    QVERIFY(tail.Full == opened.Full);
+    QCOMPARE(RecordAsBytes(tail.Record), RecordAsBytes(opened.Record));
+}
+
+// The full puzzle as the record gives it: what every file of the example must give.
+TFullPuzzle WithoutExtras(TFullPuzzle puzzle)
+{
+    puzzle.Title.clear();
+    puzzle.Copyright.clear();
+    puzzle.Alphabet.clear();
+    return puzzle;
 }
 } // namespace
 
@@ -65,8 +103,8 @@ private slots:
     void everyKindOfFilePlaysTheSamePuzzle();
     void unplayableFilesGiveTheReadersMessage_data();
     void unplayableFilesGiveTheReadersMessage();
-    void longCluesAreShortenedWithAWarning();
-    void rebusSquaresAreWarnedAbout();
+    void everyFixturePlaysWholeWithoutWarnings();
+    void aProgramHandsOnItsFullPuzzle();
     void longListsOfMessagesAreCut();
     void aPackerThatCannotRunIsNamed();
     void onlyAPackerNoOneElseMayWriteIsRun();
@@ -106,13 +144,14 @@ void OpenPuzzleTest::everyKindOfFilePlaysTheSamePuzzle()
 {
     QFETCH(QString, name);
     QFETCH(QByteArray, bytes);
-    TOpenedPuzzle opened;
+    TOpenedFile opened;
     Open(Write(name, bytes.toStdString()), opened);
     if (QTest::currentTestFailed())
         return;
     QVERIFY2(opened.Ok(), qPrintable(Joined(opened.Errors)));
     QVERIFY2(opened.Warnings.empty(), qPrintable(Joined(opened.Warnings)));
     QCOMPARE(RecordAsBytes(opened.Record), RecordAsBytes(ExampleRecord()));
+    QVERIFY(WithoutExtras(opened.Full) == FullPuzzleFromRecord(ExampleRecord()));
 }
 
 void OpenPuzzleTest::unplayableFilesGiveTheReadersMessage_data()
@@ -126,9 +165,13 @@ void OpenPuzzleTest::unplayableFilesGiveTheReadersMessage_data()
     std::string cut = WritePuz(ExamplePuz());
     cut.resize(60);
     QTest::newRow("a .puz cut short") << "cut.puz" << Q(cut) << "";
-    TPuzSource scrambled = ExamplePuz();
-    scrambled.Key = "1234";
-    QTest::newRow("a scrambled .puz") << "locked.puz" << Q(WritePuz(scrambled)) << "";
+    std::string scrambled = WritePuz([] {
+        TPuzSource source = ExamplePuz();
+        source.Key = "1234";
+        return source;
+    }());
+    scrambled[0x1E] = static_cast<char>(scrambled[0x1E] ^ 0x55); // the checksum no key gives
+    QTest::newRow("a scrambled .puz that no key opens") << "locked.puz" << Q(scrambled) << "";
     QTest::newRow("not JSON") << "bad.ipuz" << QByteArray("{\"kind\": ") << "";
     QTest::newRow("a text with a syntax error") << "bad.txt" << QByteArray("grid:\nCAT\n") << "";
     QTest::newRow("a text the builder refuses") << "bad.txt" << Q(TextForGrid({"CAT", "A#O", "BEE"}, "language: 9\n"))
@@ -147,7 +190,7 @@ void OpenPuzzleTest::unplayableFilesGiveTheReadersMessage()
     QFETCH(QByteArray, bytes);
     QFETCH(QString, message);
     const QString path = Write(name, bytes.toStdString());
-    TOpenedPuzzle opened;
+    TOpenedFile opened;
     Open(path, opened);
     if (QTest::currentTestFailed())
         return;
@@ -156,7 +199,7 @@ void OpenPuzzleTest::unplayableFilesGiveTheReadersMessage()
     if (message.isEmpty()) {
         std::vector<TPuzzleError> errors = ImportPuzzle(bytes.toStdString(), {}).Errors;
         if (name.endsWith(QLatin1String(".txt")))
-            errors = BuildText(bytes.toStdString()).Errors;
+            errors = ReadTextPuzzle(bytes.toStdString(), {}).Errors;
         QVERIFY(!errors.empty());
         expected = QString::fromStdString(FormatPuzzleError(path.toStdString(), errors.front()));
     }
@@ -164,36 +207,34 @@ void OpenPuzzleTest::unplayableFilesGiveTheReadersMessage()
     QCOMPARE(RecordAsBytes(opened.Record), QByteArray(RECORD_SIZE, '\0'));
 }
 
-void OpenPuzzleTest::longCluesAreShortenedWithAWarning()
+// Long clues, rebus squares, circles, notes, big grids, UTF-8 and scrambled
+// files: the player gets all of it, so there is nothing to warn about.
+void OpenPuzzleTest::everyFixturePlaysWholeWithoutWarnings()
 {
-    std::vector<std::string> lines = ExampleLines();
-    const std::string longClue = "Feline" + std::string(20, ' ') + std::string(100, 'x');
-    lines[7] = "1 " + longClue;
-    const QString path = Write(QStringLiteral("long.txt"), Lines(lines));
-    TOpenedPuzzle opened;
-    Open(path, opened);
-    if (QTest::currentTestFailed())
-        return;
-    QVERIFY2(opened.Ok(), qPrintable(Joined(opened.Errors)));
-    QCOMPARE(opened.Warnings.size(), size_t(1));
-    QVERIFY2(QString::fromStdString(opened.Warnings[0]).startsWith(path + ":8: warning: the clue is "),
-             opened.Warnings[0].c_str());
-    // The packer refuses the same text unless told to shorten it.
-    QVERIFY(!BuildText(Lines(lines)).Ok());
+    for (const auto &[name, bytes] : FullFixtureFiles()) {
+        TOpenedFile opened;
+        Open(Write(QString::fromStdString(name), bytes), opened);
+        if (QTest::currentTestFailed())
+            return;
+        QVERIFY2(opened.Ok(), qPrintable(Joined(opened.Errors)));
+        QVERIFY2(opened.Warnings.empty(), qPrintable(Joined(opened.Warnings)));
+        const TImportResult read = ImportPuzzle(bytes, {});
+        QVERIFY(opened.Full == read.Full);
+        QCOMPARE(RecordAsBytes(opened.Record), RecordAsBytes(ProjectRecord(read.Full)));
+    }
 }
 
-void OpenPuzzleTest::rebusSquaresAreWarnedAbout()
+void OpenPuzzleTest::aProgramHandsOnItsFullPuzzle()
 {
-    QByteArray ipuz(EXAMPLE_IPUZ);
-    ipuz.replace("[\"B\", \"E\", \"A\", \"R\"]", "[\"B\", \"E\", \"AB\", \"R\"]");
-    const QString path = Write(QStringLiteral("rebus.ipuz"), ipuz.toStdString());
-    TOpenedPuzzle opened;
-    Open(path, opened);
+    const TImportResult read = ImportPuzzle(FullFixtureFiles().front().second, {}); // rebus.puz
+    QVERIFY(read.Ok());
+    const std::string program = *ComposeProgramWithTail("\x7F" "ELF a player", PuzzleTail(read.Full));
+    TOpenedFile opened;
+    Open(Write(QStringLiteral("rebus.run"), program), opened);
     if (QTest::currentTestFailed())
         return;
-    QVERIFY2(opened.Ok(), qPrintable(Joined(opened.Errors)));
-    QVERIFY2(Joined(opened.Warnings).contains(QStringLiteral("rebus")), qPrintable(Joined(opened.Warnings)));
-    QCOMPARE(RecordAsBytes(opened.Record), RecordAsBytes(ExampleRecord()));
+    QVERIFY(opened.Full == read.Full);
+    QCOMPARE(opened.Full.Answer(REBUS_COL, REBUS_ROW), std::string(REBUS_ANSWER));
 }
 
 void OpenPuzzleTest::longListsOfMessagesAreCut()

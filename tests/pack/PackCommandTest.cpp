@@ -4,7 +4,9 @@
 #include "CommandRunner.h"
 #include "PackFixtures.h"
 #include "ProgramWriter.h"
+#include "RecordProjection.h"
 #include "TextPuzzle.h"
+#include "puzzle/FullPuzzleCodec.h"
 #include "puzzle/StartUp.h"
 
 #include <QDir>
@@ -53,14 +55,13 @@ private slots:
         QTest::addColumn<QString>("message");
 
         std::string wide = "grid:\n";
-        for (int row = 0; row < 24; ++row)
-            wide += std::string(24, 'A') + "\n";
-        QTest::newRow("grid wider than 23") << Q(wide) << 2 << "24 cells wide; at most 23";
+        for (int row = 0; row < 3; ++row)
+            wide += std::string(65, 'A') + "\n";
+        QTest::newRow("grid wider than 64") << Q(wide) << 2 << "65 squares wide; at most 64";
         QTest::newRow("grid without rows") << Q(Lines({"grid:", "", "across:"})) << 1 << "the grid has no rows";
         QTest::newRow("ragged grid") << Q(Lines({"grid:", "ABC", "AB", "ABC"})) << 3 << "grid row 2 has 2 cells but row 1 has 3";
-        QTest::newRow("fewer rows than columns") << Q(Lines({"grid:", "ABC", "ABC", "across:"})) << 3 << "must be square";
-        QTest::newRow("more rows than columns") << Q(Lines({"grid:", "AB", "AB", "AB"})) << 4 << "must be square";
-        QTest::newRow("letter not in the language") << Q(TextForGrid({"AÉ", "BC"})) << 2 << "column 2: 'É' is not a letter of language 0 (A to Z)";
+        QTest::newRow("letter not in the language given") << Q(TextForGrid({"AÉ", "BC"}, "language: 0\n")) << 3
+                                                          << "column 2: 'É' is not a letter of language 0 (A to Z)";
         QTest::newRow("wrong clue number") << Q(ExampleWith(9, "4 Cattle")) << 9 << "wrong clue number: the grid has no across word 4; the next across word is 3";
         QTest::newRow("clue missing at the end") << Q(ExampleWithout(11)) << 10 << "missing across clue 7";
         QTest::newRow("clue missing in the middle") << Q(ExampleWithout(9)) << 9 << "missing across clue 3 before across 5";
@@ -68,19 +69,10 @@ private slots:
         QTest::newRow("extra clue") << Q(ExampleWithLineAfter(11, "9 Extra")) << 12 << "extra across clue: the grid has no across word 9";
         QTest::newRow("clue given twice") << Q(ExampleWithLineAfter(13, "1 Cab")) << 14 << "a second clue for down 1 (the first is on line 13)";
         QTest::newRow("clues out of order") << Q(ExampleWithLineAfter(13, "4 X\n2 Y")) << 14 << "missing down clue 2 before down 4";
-        QTest::newRow("clue text over 80") << Q(ExampleWith(10, "5 " + std::string(81, 'x'))) << 10 << "81 characters long; at most 80 fit (--shorten cuts it at a blank)";
-        std::string umlauts;
-        for (int i = 0; i < 81; ++i)
-            umlauts += "ü";
-        QTest::newRow("clue text of 81 umlauts") << Q(ExampleWith(10, "5 " + umlauts)) << 10 << "81 characters long";
-        QTest::newRow("author over 60") << Q(ExampleWith(1, "author: " + std::string(61, 'J'))) << 1 << "the author is 61 characters long; at most 60 fit (--shorten cuts it at a blank)";
-        QTest::newRow("clue character without a Windows-1252 byte") << Q(ExampleWith(16, "6 Snow ☃")) << 16 << "'☃' (U+2603), which has no Windows-1252 character";
-        QTest::newRow("author character without a Windows-1252 byte") << Q(ExampleWith(1, "author: Łukasz")) << 1 << "U+0141";
         QTest::newRow("control character in a clue") << Q(ExampleWith(10, "5 Br\tuin")) << 10 << "control character U+0009";
-        QTest::newRow("more than 180 words") << Q(TextForGrid(BlockGrid(45, true))) << 1 << "the grid has 181 words; a puzzle holds at most 180";
         QTest::newRow("language above 8") << Q("language: 9\n" + ExampleText()) << 1 << "language 9 is outside 0 to 8";
         QTest::newRow("language not a number") << Q("language: -1\n" + ExampleText()) << 1 << "must be a number from 0 to 8";
-        QTest::newRow("unknown key line") << Q("title: Cats\n" + ExampleText()) << 1 << "unknown key 'title:'";
+        QTest::newRow("unknown key line") << Q("colour: red\n" + ExampleText()) << 1 << "unknown key 'colour:'";
         QTest::newRow("key given twice") << Q(ExampleWithLineAfter(1, "author: Joe")) << 2 << "a second 'author:' line (the first is line 1)";
         QTest::newRow("value after grid:") << Q(ExampleWith(2, "grid: CAT#")) << 2 << "nothing may follow 'grid:'";
         QTest::newRow("line that is not UTF-8") << Q(ExampleWith(8, "1 Fel\xE9ne")) << 8 << "not valid UTF-8";
@@ -109,6 +101,63 @@ private slots:
         for (const QByteArray &other : lines)
             QVERIFY2(other.startsWith("puzzle.txt:"), other.constData());
         QCOMPARE(FolderContents(folder.path()), (QStringList{"player", "puzzle.txt"}));
+    }
+
+    // Whatever the record cannot hold packs without an option: the program
+    // carries the full puzzle before a record copy, and says what that copy loses.
+    void packsWhatTheRecordCannotHoldWithItsFullPuzzle_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<QString>("loss"); // in the warnings
+        std::string umlauts;
+        for (int i = 0; i < 81; ++i)
+            umlauts += "ü";
+        QTest::newRow("clue text over 80") << Q(ExampleWith(10, "5 " + std::string(81, 'x')))
+                                           << "in the record copy, across 5: the clue is 81 characters long";
+        QTest::newRow("clue text of 81 umlauts") << Q(ExampleWith(10, "5 " + umlauts)) << "81 characters long";
+        QTest::newRow("author over 60") << Q(ExampleWith(1, "author: " + std::string(61, 'J')))
+                                        << "the author is 61 characters long";
+        QTest::newRow("clue character without a Windows-1252 byte") << Q(ExampleWith(16, "6 Snow ☃")) << "down 6";
+        QTest::newRow("author character without a Windows-1252 byte") << Q(ExampleWith(1, "author: Łukasz"))
+                                                                      << "are '?' in the record copy: the author";
+        QTest::newRow("more than 180 words") << Q(TextForGrid(BlockGrid(45, true))) << "more words than a record holds";
+        QTest::newRow("a rectangle") << Q(TextForGrid({"ABC", "ABC"})) << "";
+        QTest::newRow("24 x 24") << Q(TextForGrid(std::vector<std::string>(24, std::string(24, 'A'))))
+                                 << "the grid is 24 x 24 squares, more than a record holds";
+        QTest::newRow("a rebus") << Q(ExampleWith(3, "[CA]AT#")) << "row 1, column 1 (CA becomes C)";
+        QTest::newRow("notes") << Q("notes: Read me\n" + ExampleText()) << "the notes are left out";
+    }
+
+    void packsWhatTheRecordCannotHoldWithItsFullPuzzle()
+    {
+        QFETCH(QByteArray, text);
+        QFETCH(QString, loss);
+        QTemporaryDir folder;
+        WriteFile(folder.filePath("puzzle.txt"), text);
+        const QByteArray player = FakePlayer(100);
+        WriteFile(folder.filePath("player"), player);
+        const TRun run = RunPacker(folder.path(), {"puzzle.txt", "--player", "player"});
+        QVERIFY2(run.Exit == 0, run.Err.constData());
+        QVERIFY2(QString::fromUtf8(run.Err).contains(loss), run.Err.constData());
+        const QByteArray program = ReadFile(folder.filePath("puzzle.run"));
+        QCOMPARE(program.left(100), player);
+        QCOMPARE(program.mid(100, 561899 - 100), QByteArray(561899 - 100, '\0'));
+        const TImportResult read = ReadTextPuzzle(text.toStdString(), {});
+        QCOMPARE(program.mid(561899), QByteArray::fromStdString(FullPuzzleWithTrailer(read.Full))
+                                          + RecordAsBytes(ProjectRecord(read.Full)));
+        // A player of records still finds a sound record at the tail.
+        TPuzzleRecord loaded{};
+        const TLoadResult load = LoadPuzzleFile(folder.filePath("puzzle.run").toStdString(), loaded);
+        QVERIFY2(load.Outcome == TLoadOutcome::Loaded, load.Message.c_str());
+        QCOMPARE(ValidateRecord(loaded), std::string());
+
+        // --dump shows the full puzzle, and it packs again into the same program.
+        const TRun dump = RunPacker(folder.path(), {"--dump", "puzzle.run"});
+        QCOMPARE(dump.Exit, 0);
+        QCOMPARE(dump.Out, QByteArray::fromStdString(DumpFullPuzzle(read.Full)));
+        WriteFile(folder.filePath("again.txt"), dump.Out);
+        QCOMPARE(RunPacker(folder.path(), {"again.txt", "--player", "player"}).Exit, 0);
+        QCOMPARE(ReadFile(folder.filePath("again.run")), program);
     }
 
     void failedPackLeavesAnEarlierProgramUntouched()

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "PackFixtures.h"
 
+#include "ImportedPuzzle.h"
+
 #include "TextPuzzle.h"
 #include "puzzle/Utf8Text.h"
 #include "logic/Numbering.h"
@@ -45,9 +47,9 @@ std::vector<std::string> BlockGrid(int blocks, bool extraWord)
     return rows;
 }
 
-std::string TextForGrid(const std::vector<std::string> &rows, const std::string &header)
+namespace {
+std::string RecordTextForGrid(const std::vector<std::string> &rows, const std::string &header)
 {
-    // Only the black cells decide the numbers, so any white byte will do here.
     TPuzzleRecord pattern{};
     pattern.GridSize = static_cast<int16_t>(rows.size());
     for (size_t r = 0; r < rows.size(); ++r) {
@@ -69,6 +71,40 @@ std::string TextForGrid(const std::vector<std::string> &rows, const std::string 
             if (IsDownStart(pattern, col, row))
                 down += number + " D" + number + "\n";
         }
+    }
+    return text + across + down;
+}
+} // namespace
+
+std::string TextForGrid(const std::vector<std::string> &rows, const std::string &header)
+{
+    // Only the black cells decide the numbers, so any white letter will do
+    // here. A square grid that a record holds is numbered as the record
+    // numbers it (a 1 x 1 grid is a word there); any other as crossword files
+    // number theirs.
+    bool square = rows.size() <= size_t(MAX_GRID);
+    for (const std::string &row : rows)
+        square = square && SplitUtf8(row).value_or(std::vector<std::string>{}).size() == rows.size();
+    if (square)
+        return RecordTextForGrid(rows, header);
+    std::vector<TModelRow> shape;
+    for (const std::string &row : rows) {
+        TModelRow modelRow;
+        for (const std::string &cell : SplitUtf8(row).value_or(std::vector<std::string>{}))
+            modelRow.Cells.push_back({cell == "#", "A"});
+        shape.push_back(modelRow);
+    }
+    std::string text = header + "grid:\n";
+    for (const std::string &row : rows)
+        text += row + "\n";
+    std::string across = "across:\n";
+    std::string down = "down:\n";
+    for (const TNumberedSquare &square : NumberSquares(shape)) {
+        const std::string number = std::to_string(square.Number);
+        if (square.Across)
+            across += number + " A" + number + "\n";
+        if (square.Down)
+            down += number + " D" + number + "\n";
     }
     return text + across + down;
 }

@@ -122,8 +122,9 @@ private slots:
         QTest::newRow("control characters in a .puz clue beyond the words")
             << "ex.puz" << PuzWithExtraClue(TERMINAL_ATTACK) << int(NO_SPECIAL) << QStringList{"ex.puz"} + pack
             << QByteArray() << "" << "" << 1
-            << "ex.puz: the file holds 9 clues but its grid has 8 words; the first clue without a word is \""
-                   + TERMINAL_ATTACK_SHOWN + "\""
+            // The reader turns a clue's control characters into blanks.
+            << "ex.puz: the file holds 9 clues but its grid has 8 words; the first clue without a word is"
+               " \" ]0;owned  [2J\""
             << QByteArray() << QStringList{};
         QByteArray direction(EXAMPLE_IPUZ);
         direction.replace("\"Down\":", "\"Diagonal\\u001b[2J\": [], \"Down\":");

@@ -6,6 +6,7 @@
 #include "PackFixtures.h"
 #include "PuzFile.h"
 #include "PuzWriter.h"
+#include "RecordProjection.h"
 #include "TextPuzzle.h"
 #include "puzzle/Cp1252.h"
 #include "logic/Numbering.h"
@@ -89,7 +90,7 @@ private slots:
         const TBuildResult fromText = BuildText(ExampleText());
         const TImportResult imported = ReadPuz(WritePuz(ExamplePuz()), {});
         QVERIFY2(imported.Ok() && imported.Warnings.empty(), qPrintable(Joined(imported.Errors) + Joined(imported.Warnings)));
-        QCOMPARE(imported.Title, std::string("Test puzzle"));
+        QCOMPARE(imported.Full.Title, std::string("Test puzzle"));
         const TBuildResult built = BuildPuzzleRecord(imported.Model);
         QVERIFY2(built.Ok(), qPrintable(Joined(built.Errors)));
         QCOMPARE(RecordAsBytes(built.Record), RecordAsBytes(fromText.Record));
@@ -118,28 +119,30 @@ private slots:
         QCOMPARE(RecordAsBytes(built.Record), RecordAsBytes(expected.Record));
     }
 
-    void gridsLargerThan23AreRefused_data()
+    void gridsBeyond23AreReadWhole_data()
     {
         QTest::addColumn<int>("width");
         QTest::addColumn<int>("height");
-        QTest::addColumn<QString>("message");
-        QTest::newRow("25 wide") << 25 << 3 << "the grid is 25 squares wide and 3 high; at most 23 x 23 fit";
-        QTest::newRow("24 high") << 2 << 24 << "the grid is 2 squares wide and 24 high";
+        QTest::newRow("25 wide") << 25 << 3;
+        QTest::newRow("24 high") << 2 << 24;
+        QTest::newRow("64 x 64") << 64 << 64;
     }
 
-    void gridsLargerThan23AreRefused()
+    void gridsBeyond23AreReadWhole()
     {
         QFETCH(int, width);
         QFETCH(int, height);
-        QFETCH(QString, message);
         TPuzSource source;
         source.Grid.assign(static_cast<size_t>(height), std::string(static_cast<size_t>(width), 'A'));
         const TImportResult imported = ReadPuz(WritePuz(source), {});
-        QVERIFY(!imported.Ok());
-        QVERIFY2(Joined(imported.Errors).contains(message), qPrintable(Joined(imported.Errors)));
+        QVERIFY2(imported.Ok(), qPrintable(Joined(imported.Errors)));
+        QCOMPARE(imported.Full.Width, width);
+        QCOMPARE(imported.Full.Height, height);
+        QCOMPARE(int(imported.Full.Across.size() + imported.Full.Down.size()), int(PuzClueOrder(source.Grid).size()));
     }
 
-    void moreThan180WordsAreRefused()
+    // The record's 180 clue slots do not limit the full puzzle.
+    void moreThan180WordsAreRead()
     {
         TPuzSource source;
         for (std::string row : BlockGrid(45, true)) {
@@ -147,9 +150,9 @@ private slots:
                 c = c == '#' ? '.' : c;
             source.Grid.push_back(row);
         }
-        const TBuildResult built = PackPuz(WritePuz(source));
-        QVERIFY(!built.Ok());
-        QCOMPARE(Joined(built.Errors), QString("the grid has 181 words; a puzzle holds at most 180"));
+        const TImportResult imported = ReadPuz(WritePuz(source), {});
+        QVERIFY2(imported.Ok(), qPrintable(Joined(imported.Errors)));
+        QCOMPARE(int(imported.Full.Across.size() + imported.Full.Down.size()), 181);
     }
 
     void scrambleAndUnscrambleAreInverse_data()
@@ -178,18 +181,18 @@ private slots:
         QCOMPARE(UnscramblePuzLetters(scrambled, keyDigits), letters);
     }
 
-    void scrambledPuzzleNeedsItsKey_data()
+    void scrambledPuzzleTakesItsKeyOrFindsIt_data()
     {
         QTest::addColumn<QString>("key");
         QTest::addColumn<QString>("refusal"); // empty when it packs
         QTest::newRow("the right key") << "2897" << "";
-        QTest::newRow("no key") << "" << "the solution is scrambled: give its four-digit key with --key NNNN";
+        QTest::newRow("no key: it is found") << "" << "";
         QTest::newRow("a wrong key") << "2898" << "the key 2898 does not unscramble the solution";
         QTest::newRow("digits in another order") << "7982" << "the key 7982 does not unscramble";
         QTest::newRow("not four digits") << "28a7" << "four digits";
     }
 
-    void scrambledPuzzleNeedsItsKey()
+    void scrambledPuzzleTakesItsKeyOrFindsIt()
     {
         QFETCH(QString, key);
         QFETCH(QString, refusal);
@@ -287,14 +290,14 @@ private slots:
         source.Sections = {{"GEXT", std::string(16, '\0')}, {"LTIM", "42,0"}, {"XTRA", "anything"}};
         const TImportResult imported = ReadPuz(WritePuz(source), {});
         QVERIFY2(imported.Ok(), qPrintable(Joined(imported.Errors)));
-        QCOMPARE(int(imported.Warnings.size()), 3);
-        QVERIFY(Joined(imported.Warnings).contains("GEXT"));
+        // GEXT is read (it marks no square here); the others are not.
+        QCOMPARE(int(imported.Warnings.size()), 2);
         QVERIFY(Joined(imported.Warnings).contains("LTIM"));
         QVERIFY(Joined(imported.Warnings).contains("XTRA"));
         QCOMPARE(RecordAsBytes(BuildPuzzleRecord(imported.Model).Record), RecordAsBytes(BuildText(ExampleText()).Record));
     }
 
-    void rebusSquaresKeepTheFirstLetterOfTheirAnswer()
+    void rebusSquaresKeepTheirWholeAnswer()
     {
         TPuzSource source = ExamplePuz();
         source.Grid[1] = "A.QX"; // the rebus square's own letter is not its answer's
@@ -303,9 +306,11 @@ private slots:
                            {"RTBL", RebusTable({{1, "OVAL"}, {3, "LOVE"}})}};
         const TImportResult imported = ReadPuz(WritePuz(source), {});
         QVERIFY2(imported.Ok(), qPrintable(Joined(imported.Errors)));
-        const QString warnings = Joined(imported.Warnings);
-        QVERIFY2(warnings.contains("row 2, column 3 (OVAL becomes O)"), qPrintable(warnings));
-        QVERIFY2(warnings.contains("row 4, column 4 (no rebus answer; 'Z' is kept)"), qPrintable(warnings));
+        QCOMPARE(imported.Full.Answer(3, 2), std::string("OVAL"));
+        QCOMPARE(imported.Full.Answer(4, 4), std::string("Z"));
+        QCOMPARE(Joined(imported.Warnings),
+                 QString("rebus squares without an answer in the RTBL table: row 4, column 4 ('Z' is kept)"));
+        // The record copy keeps the first letter.
         const TBuildResult built = BuildPuzzleRecord(imported.Model);
         QCOMPARE(built.Record.Solution(3, 2), uint8_t('O'));
         QCOMPARE(built.Record.Solution(4, 4), uint8_t('Z'));
@@ -358,30 +363,42 @@ private slots:
         QCOMPARE(RecordAsBytes(BuildPuzzleRecord(imported.Model).Record), RecordAsBytes(BuildText(ExampleText()).Record));
     }
 
-    void squareThatIsNotALetterIsNamed_data()
+    // Any character that can be typed is an answer; the record copy, which
+    // holds only the letters of its language, has X there.
+    void squaresOfAnyVisibleCharacterArePlayed_data()
     {
         QTest::addColumn<QByteArray>("square");
+        QTest::addColumn<QString>("answer"); // empty: refused with `message`
         QTest::addColumn<QString>("message");
-        QTest::newRow("digit") << QByteArray("7") << "row 2, column 3: '7' is not a letter";
-        QTest::newRow("symbol") << QByteArray("&") << "row 2, column 3: '&' is not a letter";
-        QTest::newRow("blank") << QByteArray(" ") << "row 2, column 3: a blank is not a letter";
-        QTest::newRow("empty square") << QByteArray("-") << "row 2, column 3: '-' is not a letter";
-        QTest::newRow("NUL byte") << QByteArray("\0", 1) << "row 2, column 3: U+0000 is not a letter";
-        QTest::newRow("undefined Windows-1252 byte") << QByteArray("\x81") << "row 2, column 3: '\xEF\xBF\xBD' (U+FFFD) has no Windows-1252";
-        QTest::newRow("the black-cell byte") << QByteArray("\xDB") << "row 2, column 3: '\xC3\x9B' cannot be a solution letter: its byte marks a black square";
-        QTest::newRow("a letter no language types") << QByteArray("\xDE") << "row 2, column 3: '\xC3\x9E' is a letter that no language";
+        QTest::newRow("digit") << QByteArray("7") << "7" << "";
+        QTest::newRow("symbol") << QByteArray("&") << "&" << "";
+        QTest::newRow("dash") << QByteArray("-") << "-" << "";
+        QTest::newRow("the black-cell byte of the record") << QByteArray("\xDB") << "\u00DB" << "";
+        QTest::newRow("a letter no language types") << QByteArray("\xDE") << "\u00DE" << "";
+        QTest::newRow("Z caron, which no language types") << QByteArray("\x8E") << "\u017D" << "";
+        QTest::newRow("blank") << QByteArray(" ") << ""
+                               << "row 2, column 3: the answer holds a blank, which cannot be typed into a square";
+        QTest::newRow("NUL byte") << QByteArray("\0", 1) << "" << "row 2, column 3: the answer holds U+0000";
+        QTest::newRow("undefined Windows-1252 byte") << QByteArray("\x81") << "" << "row 2, column 3: the answer holds U+FFFD";
     }
 
-    void squareThatIsNotALetterIsNamed()
+    void squaresOfAnyVisibleCharacterArePlayed()
     {
         QFETCH(QByteArray, square);
+        QFETCH(QString, answer);
         QFETCH(QString, message);
         TPuzSource source = ExamplePuz();
         source.Grid[1][2] = square.at(0);
         const TImportResult imported = ReadPuz(WritePuz(source), {});
-        QVERIFY(!imported.Ok());
-        QCOMPARE(int(imported.Errors.size()), 1);
-        QVERIFY2(Joined(imported.Errors).startsWith(message), qPrintable(Joined(imported.Errors)));
+        if (answer.isEmpty()) {
+            QVERIFY(!imported.Ok());
+            QCOMPARE(int(imported.Errors.size()), 1);
+            QVERIFY2(Joined(imported.Errors).startsWith(message), qPrintable(Joined(imported.Errors)));
+            return;
+        }
+        QVERIFY2(imported.Ok(), qPrintable(Joined(imported.Errors)));
+        QCOMPARE(QString::fromStdString(imported.Full.Answer(3, 2)), answer);
+        QCOMPARE(BuildPuzzleRecord(imported.Model).Record.Solution(3, 2), uint8_t('X'));
     }
 
     void lettersChooseTheLanguage_data()
@@ -412,7 +429,6 @@ private slots:
         QTest::newRow("É and Ñ and Ç: 8") << QByteArray("\xC9\xD1\xC7") << -1 << 8 << "";
         QTest::newRow("A to Z with --language 8") << QByteArray("ABC") << 8 << 8 << "";
         QTest::newRow("É with --language 0") << QByteArray("\xC9") << 0 << -1 << "'É' is not a letter of language 0 (A to Z)";
-        QTest::newRow("Ž: no language") << QByteArray("\x8E") << -1 << -1 << "'Ž' is a letter that no language of the player can type";
     }
 
     void lettersChooseTheLanguage()
@@ -438,27 +454,23 @@ private slots:
         QCOMPARE(built.Record.Solution(1, 1), Cp1252UpperLetter(uint8_t(letters.at(0))));
     }
 
-    void overlongTextsAreListedUnlessShortened()
+    void overlongTextsAreKeptWholeAndShortenedInTheRecordCopy()
     {
         TPuzSource source = ExamplePuz();
         source.Author = std::string(61, 'J');
         source.Clues[1] = std::string(81, 'x');   // 1 down
         source.Clues[5] = std::string(120, 'y'); // 5 across
-        const TBuildResult refused = PackPuz(WritePuz(source));
-        QVERIFY(!refused.Ok());
-        const QString errors = Joined(refused.Errors);
-        QCOMPARE(int(refused.Errors.size()), 3);
-        QVERIFY2(errors.contains("the author is 61 characters long; at most 60 fit"), qPrintable(errors));
-        QVERIFY2(errors.contains("down 1: the clue text is 81 characters long; at most 80 fit"), qPrintable(errors));
-        QVERIFY2(errors.contains("across 5: the clue text is 120 characters long"), qPrintable(errors));
-
-        TImportOptions shorten;
-        shorten.Shorten = true;
-        const TImportResult imported = ReadPuz(WritePuz(source), shorten);
+        const TImportResult imported = ReadPuz(WritePuz(source), {});
         QVERIFY2(imported.Ok(), qPrintable(Joined(imported.Errors)));
-        QCOMPARE(int(imported.Warnings.size()), 3);
-        QVERIFY2(Joined(imported.Warnings).contains("down 1: the clue is 81 characters long; shortened to 80"),
-                 qPrintable(Joined(imported.Warnings)));
+        QVERIFY2(imported.Warnings.empty(), qPrintable(Joined(imported.Warnings)));
+        QCOMPARE(imported.Full.Author, std::string(61, 'J'));
+        QCOMPARE(imported.Full.Down.front().Text, std::string(81, 'x'));
+
+        std::vector<TPuzzleError> losses;
+        ProjectRecord(imported.Full, &losses);
+        QCOMPARE(int(losses.size()), 3);
+        QVERIFY2(Joined(losses).contains("in the record copy, down 1: the clue is 81 characters long; shortened to 80"),
+                 qPrintable(Joined(losses)));
         const TBuildResult built = BuildPuzzleRecord(imported.Model);
         QVERIFY2(built.Ok(), qPrintable(Joined(built.Errors)));
         QCOMPARE(Q(built.Record.AuthorText()), QByteArray(59, 'J') + "\x85");

@@ -90,7 +90,10 @@ std::string WritePuz(const TPuzSource &source)
     const size_t height = source.Grid.size();
     const size_t width = height > 0 ? source.Grid[0].size() : 0;
     std::string solution, state;
-    for (const std::string &row : source.Grid) {
+    for (std::string row : source.Grid) {
+        if (source.NoSolution)
+            for (char &c : row)
+                c = IsBlack(c) ? c : 'X';
         solution += row;
         for (char c : row)
             state += IsBlack(c) ? c : '-';
@@ -114,6 +117,8 @@ std::string WritePuz(const TPuzSource &source)
             solution[where[i]] = scrambled[i];
         scrambledTag = 0x0004;
     }
+    if (source.NoSolution)
+        scrambledTag = 0x0002;
 
     std::string header(0x34, '\0');
     header.replace(0x02, 12, std::string("ACROSS&DOWN\0", 12));

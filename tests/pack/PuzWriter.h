@@ -19,6 +19,9 @@ struct TPuzSource {
     std::string Version = "1.3";
     uint16_t PuzzleType = 0x0001;
     std::string Key; // four digits: scramble the solution with them
+    // Write X in every white square and mark the file as carrying no solution
+    // (scrambled state 2).
+    bool NoSolution = false;
     std::vector<std::pair<std::string, std::string>> Sections; // name and data, in order
 };
 

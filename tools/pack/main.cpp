@@ -9,7 +9,9 @@
 #include "ProgramWriter.h"
 #include "PuzFile.h"
 #include "PuzzleBuilder.h"
+#include "RecordProjection.h"
 #include "TextPuzzle.h"
+#include "puzzle/FullPuzzleCodec.h"
 #include "puzzle/Utf8Text.h"
 #include "puzzle/StartUp.h"
 
@@ -68,30 +70,37 @@ void PrintUsage(std::ostream &out)
            "Packs a puzzle into a puzzle program: the RunKelvo player padded with zero\n"
            "bytes to " << GroupDigits(PUZZLE_FILE_THRESHOLD)
         << " bytes, then the " << GroupDigits(RECORD_SIZE) << "-byte puzzle record\n"
-           "(" << GroupDigits(PROGRAM_FILE_SIZE) << " bytes in all, mode 0755). The puzzle is a text (see README),\n"
-           "a .puz file or an ipuz crossword, known by its content. Given a puzzle\n"
-           "program or a record file, it puts the same record after another player;\n"
-           "a program of the same file name keeps the solver's letters. A PUZZLE (or a\n"
-           "--dump FILE) of '-' is read from the standard input, to its end.\n"
+           "(" << GroupDigits(PROGRAM_FILE_SIZE) << " bytes in all, mode 0755). A puzzle the record cannot hold\n"
+           "whole (a rebus, circles, shading, notes, long or non-Windows-1252 texts, a\n"
+           "grid that is not a square of at most 23) is carried whole before a record\n"
+           "copy, the nearest record; warnings say what that copy loses. The puzzle is\n"
+           "a text (see README), a .puz file or an ipuz crossword, known by its\n"
+           "content; a scrambled .puz file is unscrambled with the key found by trying\n"
+           "all 10,000. Given a puzzle program or a record file, it puts the same\n"
+           "puzzle after another player; a program of the same file name keeps the\n"
+           "solver's letters. A PUZZLE (or a --dump FILE) of '-' is read from the\n"
+           "standard input, to its end.\n"
            "\n"
            "  -o, --output OUT  where to write (default: PUZZLE with the extension .run,\n"
            "                    or .rec with --record-only); an existing OUT must be a\n"
            "                    regular file, replaced only once the new one is complete\n"
            "  --player PATH     the player program (default: RunKelvo beside runkelvo-pack)\n"
-           "  --record-only     write only the puzzle record\n"
-           "  --key NNNN        the four-digit key of a scrambled .puz file\n"
+           "  --record-only     write only the puzzle record (the record copy)\n"
+           "  --key NNNN        the four-digit key of a scrambled .puz file, used\n"
+           "                    instead of the key found\n"
            "  --language N      the language (0 to 8) whose letters the player takes;\n"
            "                    by default the one with the fewest extra letters that\n"
            "                    holds every letter of the solution\n"
-           "  --shorten         cut clues over " << MAX_CLUE_LEN << " and an author over " << MAX_AUTHOR_LEN
-        << " characters at a\n"
-           "                    blank, ending them with '…', instead of refusing them\n"
-           "  --dump FILE       print the text form of the record at the end of FILE,\n"
-           "                    a puzzle program or a record file, or of a .puz or\n"
-           "                    ipuz file\n"
-           "  --open FILE       write the puzzle record RunKelvo plays for FILE to the\n"
-           "                    standard output (RunKelvo FILE runs this): long texts\n"
-           "                    are shortened, with a warning each\n"
+           "  --shorten         accepted for older scripts: the record copy always\n"
+           "                    cuts clues over " << MAX_CLUE_LEN << " and an author over " << MAX_AUTHOR_LEN
+        << " bytes at a\n"
+           "                    blank, ending them with '…'; the full puzzle is never cut\n"
+           "  --dump FILE       print the text form of the puzzle of FILE: a puzzle\n"
+           "                    program (its full puzzle when it carries one), a\n"
+           "                    record file, a text, a .puz or an ipuz file\n"
+           "  --open FILE       write the puzzle RunKelvo plays for FILE to the\n"
+           "                    standard output (RunKelvo FILE runs this): the full\n"
+           "                    puzzle, its 16-byte trailer, then the record copy\n"
            "  -h, --help        show this help\n"
            "  --version         show the version\n"
            "\n"
@@ -262,25 +271,24 @@ TImportResult ReadSource(const std::string &path, const TOptions &options, TSour
     if (kind == TSourceKind::Program || kind == TSourceKind::Record)
         return result;
     const TImportOptions import = options.Import();
-    if (kind == TSourceKind::Puz || kind == TSourceKind::Ipuz)
-        return kind == TSourceKind::Puz ? ReadPuz(bytes, import) : ReadIpuz(bytes, import);
-
-    result.Errors = ParseTextPuzzle(bytes, result.Model);
-    if (!result.Ok())
-        return result;
-    if (import.Language) {
-        result.Model.Language = *import.Language;
-        result.Model.LanguageLine = 0;
-    }
-    if (import.Shorten)
-        ShortenTexts(result.Model, result.Warnings);
-    if (!import.Key.empty())
-        result.Warnings.push_back({0, "--key has no use: a puzzle text is never scrambled"});
-    return result;
+    if (kind == TSourceKind::Puz)
+        return ReadPuz(bytes, import);
+    if (kind == TSourceKind::Ipuz)
+        return ReadIpuz(bytes, import);
+    return ReadTextPuzzle(bytes, import);
 }
 
-int PrintRecord(const std::string &name, const TPuzzleRecord &record)
+// A program or record file: its full puzzle when it carries one, its record otherwise.
+int PrintProgramPuzzle(const std::string &name, const std::string &bytes)
 {
+    TFullPuzzle full;
+    TPuzzleRecord record{};
+    bool hasFull = false;
+    const TIoResult found = PuzzleAtEnd(name, bytes, full, record, hasFull);
+    if (!found.Ok)
+        return Fail(found.Message);
+    if (hasFull)
+        return WriteOut(DumpFullPuzzle(full)) ? 0 : EXIT_FILE_ERROR;
     if (!WriteOut(DumpTextPuzzle(record)))
         return EXIT_FILE_ERROR;
     const std::string loss = CheckDumpRoundTrip(record);
@@ -289,8 +297,7 @@ int PrintRecord(const std::string &name, const TPuzzleRecord &record)
     return 0;
 }
 
-// A .puz or ipuz file is shown as the text that packs into the same record,
-// even when that does not pack as it is: a clue can then be fixed by hand.
+// Any source is shown as the text that packs into the same full puzzle.
 int Dump(const TOptions &options)
 {
     const std::string &path = *options.Dump;
@@ -303,34 +310,33 @@ int Dump(const TOptions &options)
         // Unreadable, or larger than a puzzle file: the record at its tail tells.
         TPuzzleRecord record{};
         const TIoResult read = ReadRecordTail(path, record);
-        return read.Ok ? PrintRecord(name, record) : Fail(read.Message);
+        return read.Ok ? PrintProgramPuzzle(name, RecordBytes(record)) : Fail(read.Message);
     }
     const TSourceKind kind = DetectSourceKind(bytes, path);
-    if (kind != TSourceKind::Puz && kind != TSourceKind::Ipuz) {
-        TPuzzleRecord record{};
-        const TIoResult found = RecordAtEnd(name, bytes, record);
-        return found.Ok ? PrintRecord(name, record) : Fail(found.Message);
-    }
+    // A text never holds a NUL byte: such a file is asked for the record at its end.
+    const bool binary = kind == TSourceKind::Text && bytes.find('\0') != std::string::npos;
+    if (kind == TSourceKind::Program || kind == TSourceKind::Record || binary)
+        return PrintProgramPuzzle(name, bytes);
     const TImportOptions import = options.Import();
-    const TImportResult imported = kind == TSourceKind::Puz ? ReadPuz(bytes, import) : ReadIpuz(bytes, import);
+    const TImportResult imported = kind == TSourceKind::Puz ? ReadPuz(bytes, import)
+                                 : kind == TSourceKind::Ipuz ? ReadIpuz(bytes, import)
+                                                             : ReadTextPuzzle(bytes, import);
     PrintMessages(path, imported.Warnings, "warning: ");
     if (!imported.Ok()) {
         PrintMessages(path, imported.Errors, "");
         return EXIT_FILE_ERROR;
     }
-    if (!WriteOut(DumpImportedText(imported)))
-        return EXIT_FILE_ERROR;
-    const TBuildResult built = BuildPuzzleRecord(imported.Model);
-    PrintMessages(path, built.Errors, "warning: the text does not pack as it is: ");
-    return 0;
+    return WriteOut(DumpFullPuzzle(imported.Full)) ? 0 : EXIT_FILE_ERROR;
 }
 
 // Writes the program (or the record) to `output`, never over the input.
-int WriteOutput(const TOptions &options, const std::string &argv0, const TPuzzleRecord &record,
+// `tail` is what follows the padded player: a record, or a full puzzle, its
+// trailer and a record; a record file holds only the record at its end.
+int WriteOutput(const TOptions &options, const std::string &argv0, const std::string &tail,
                 const std::string &output)
 {
     if (options.RecordOnly) {
-        const TIoResult written = WriteFileAtomically(output, RecordBytes(record), 0644);
+        const TIoResult written = WriteFileAtomically(output, tail.substr(tail.size() - RECORD_SIZE), 0644);
         return written.Ok ? 0 : Fail(written.Message);
     }
     const std::string playerPath = options.Player ? *options.Player : PlayerBesideExecutable(argv0);
@@ -340,7 +346,7 @@ int WriteOutput(const TOptions &options, const std::string &argv0, const TPuzzle
     const TIoResult read = ReadPlayer(playerPath, player);
     if (!read.Ok)
         return Fail(read.Message + (options.Player ? "" : " (build RunKelvo, or name the player with --player)"));
-    const auto program = ComposeProgram(player, record);
+    const auto program = ComposeProgramWithTail(player, tail);
     if (!program)
         return Fail(playerPath + ": the player is too large for a puzzle program");
     const TIoResult written = WriteFileAtomically(output, *program, 0755);
@@ -364,8 +370,9 @@ std::optional<std::string> CheckedOutputPath(const TOptions &options, const std:
     return output;
 }
 
-// The record of an existing program (or of a record file), byte for byte,
-// after another player. `bytes` is the whole input.
+// The puzzle of an existing program (or of a record file), byte for byte,
+// after another player: its record, and its full puzzle when it carries one.
+// `bytes` is the whole input.
 int Repack(const TOptions &options, const std::string &argv0, TSourceKind kind, const std::string &bytes)
 {
     const std::string &input = options.Input;
@@ -373,14 +380,17 @@ int Repack(const TOptions &options, const std::string &argv0, TSourceKind kind, 
     if (kind == TSourceKind::Program && static_cast<long long>(bytes.size()) <= PUZZLE_FILE_THRESHOLD)
         return Fail(name + ": a program without a puzzle (a player?): there is no record to move");
     TPuzzleRecord record{};
-    const TIoResult found = RecordAtEnd(name, bytes, record);
+    TFullPuzzle full;
+    bool hasFull = false;
+    const TIoResult found = PuzzleAtEnd(name, bytes, full, record, hasFull);
     if (!found.Ok)
         return Fail(found.Message);
     const auto output = CheckedOutputPath(options, "the puzzle being repacked; choose another name with -o (the"
                                                    " same file name in another folder keeps the solver's letters)");
     if (!output)
         return EXIT_FILE_ERROR;
-    const int status = WriteOutput(options, argv0, record, *output);
+    const std::string tail = (hasFull ? FullPuzzleWithTrailer(full) : std::string()) + RecordBytes(record);
+    const int status = WriteOutput(options, argv0, tail, *output);
     if (status == 0 && kind == TSourceKind::Program && !options.RecordOnly && input != STANDARD_INPUT
         && DerivePuzzleTitle(*output) != DerivePuzzleTitle(input))
         Report(*output + ": warning: the solver's letters are kept under the program's file name, so " + *output
@@ -400,33 +410,32 @@ int Pack(const TOptions &options, const std::string &argv0)
         PrintMessages(options.Input, source.Errors, "");
         return EXIT_FILE_ERROR;
     }
-    const TBuildResult built = BuildPuzzleRecord(source.Model);
-    if (!built.Ok()) {
-        PrintMessages(options.Input, built.Errors, "");
-        return EXIT_FILE_ERROR;
-    }
+    std::vector<TPuzzleError> losses;
+    const std::string tail = options.RecordOnly ? RecordBytes(ProjectRecord(source.Full, &losses))
+                                                : PuzzleTail(source.Full, &losses);
+    PrintMessages(options.Input, losses, "warning: ");
     const auto output = CheckedOutputPath(options, "the puzzle text; choose another name with -o");
     if (!output)
         return EXIT_FILE_ERROR;
-    return WriteOutput(options, argv0, built.Record, *output);
+    return WriteOutput(options, argv0, tail, *output);
 }
 
-// The record the player plays for a file, on the standard output.
+// The puzzle the player plays for a file, on the standard output.
 int Open(const std::string &path)
 {
     if (::isatty(STDOUT_FILENO)) {
-        Report(std::string(PROGRAM) + ": --open writes a binary puzzle record; send the standard output to a file"
+        Report(std::string(PROGRAM) + ": --open writes a binary puzzle; send the standard output to a file"
                " or a pipe");
         return EXIT_USAGE;
     }
-    const TOpenedPuzzle opened = OpenPuzzle(path);
+    const TOpenedFile opened = OpenPuzzle(path);
     for (const std::string &line : opened.Warnings)
         Report(line);
     for (const std::string &line : opened.Errors)
         Report(line);
     if (!opened.Ok())
         return EXIT_FILE_ERROR;
-    return WriteOut(std::string(reinterpret_cast<const char *>(&opened.Record), RECORD_SIZE)) ? 0 : EXIT_FILE_ERROR;
+    return WriteOut(OpenedBytes(opened)) ? 0 : EXIT_FILE_ERROR;
 }
 
 int Run(const std::vector<std::string> &args, const std::string &argv0)

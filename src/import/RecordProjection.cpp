@@ -1,0 +1,167 @@
+// SPDX-License-Identifier: MIT
+#include "RecordProjection.h"
+
+#include "ImportedPuzzle.h"
+#include "puzzle/Cp1252.h"
+#include "puzzle/PermittedKeys.h"
+#include "puzzle/Utf8Text.h"
+
+#include <algorithm>
+
+namespace {
+// The record's letter for an answer: its first character that `keys` types
+// as a letter, or nothing.
+std::optional<std::string> RecordLetter(const std::string &answer, const TPermittedKeys &keys)
+{
+    const auto characters = SplitUtf8(answer);
+    if (!characters)
+        return std::nullopt;
+    for (const std::string &character : *characters) {
+        const auto byte = Utf8ToCp1252(character);
+        if (!byte)
+            continue;
+        const uint8_t letter = Cp1252UpperLetter(static_cast<uint8_t>((*byte)[0]));
+        const bool command = letter == 8 || letter == 13 || letter == 32 || letter == 43;
+        const bool isLetter = (letter >= 'A' && letter <= 'Z') || letter >= 0x80;
+        if (isLetter && !command && letter != BLACK_CELL && keys.Contains(letter))
+            return Cp1252ToUtf8(std::string(1, static_cast<char>(letter)));
+    }
+    return std::nullopt;
+}
+
+// The text with a '?' for each character that Windows-1252 does not have.
+std::string Cp1252Only(const std::string &utf8)
+{
+    const auto characters = SplitUtf8(utf8);
+    if (!characters)
+        return std::string();
+    std::string text;
+    for (const std::string &character : *characters)
+        text += Utf8ToCp1252(character) ? character : "?";
+    return text;
+}
+
+void Lose(std::vector<TPuzzleError> *losses, const std::string &message)
+{
+    if (losses)
+        losses->push_back({0, EscapeControls(message)});
+}
+} // namespace
+
+TPuzzleModel OversizeRecordModel(const TFullPuzzle &full)
+{
+    TPuzzleModel model;
+    const char *const rows[] = {"OPEN", "####", "####", "####"};
+    for (const char *text : rows) {
+        TModelRow row;
+        for (const char *c = text; *c; ++c) {
+            TModelCell cell;
+            cell.Black = *c == '#';
+            if (!cell.Black)
+                cell.Letter = std::string(1, *c);
+            row.Cells.push_back(cell);
+        }
+        model.Rows.push_back(row);
+    }
+    model.Across.push_back({1, "This puzzle is " + std::to_string(full.Width) + " \xC3\x97 "
+                                   + std::to_string(full.Height) + " squares: open it with RunKelvo 1.2 or later",
+                            0});
+    model.Author = "RunKelvo 1.2 or later plays this puzzle";
+    return model;
+}
+
+TPuzzleModel RecordModel(const TFullPuzzle &full, std::vector<TPuzzleError> *losses)
+{
+    if (full.Width > MAX_GRID || full.Height > MAX_GRID) {
+        Lose(losses, "the grid is " + std::to_string(full.Width) + " x " + std::to_string(full.Height)
+                         + " squares, more than a record holds: the record copy at the program's tail only says"
+                           " which player plays it");
+        return OversizeRecordModel(full);
+    }
+    TPuzzleModel model;
+    model.Language = full.Language;
+    TPermittedKeys keys;
+    ChoosePermittedKeys(keys, full.Language);
+    const int n = std::max(full.Width, full.Height);
+    std::string reduced, replaced;
+    bool circles = false, shading = false;
+    for (int row = 1; row <= n; ++row) {
+        TModelRow modelRow;
+        for (int col = 1; col <= n; ++col) {
+            TModelCell cell;
+            cell.Black = !full.InGrid(col, row) || full.IsBlack(col, row);
+            if (!cell.Black) {
+                const TFullCell &from = full.Cell(col, row);
+                circles = circles || from.Circled;
+                shading = shading || from.Shade != NO_SHADE;
+                const auto letter = RecordLetter(from.Answer, keys);
+                cell.Letter = letter.value_or("X");
+                if (full.HasSolution && cell.Letter != from.Answer) {
+                    std::string &list = letter && SplitUtf8(from.Answer)->size() > 1 ? reduced : replaced;
+                    list += (list.empty() ? "" : ", ") + SquareName(row, col) + " (" + from.Answer + " becomes "
+                        + cell.Letter + ")";
+                }
+            }
+            modelRow.Cells.push_back(cell);
+        }
+        model.Rows.push_back(std::move(modelRow));
+    }
+    if (!full.HasSolution)
+        Lose(losses, "the puzzle has no solution: the record copy holds X in every white square");
+    if (!reduced.empty())
+        Lose(losses, "rebus squares hold only their first letter in the record copy: " + reduced);
+    if (!replaced.empty())
+        Lose(losses, "answers that the record's letters cannot hold become another letter in the record copy: "
+                         + replaced);
+    if (circles)
+        Lose(losses, "the circled squares are not marked in the record copy");
+    if (shading)
+        Lose(losses, "the shaded squares are not shaded in the record copy");
+    if (!full.Notes.empty())
+        Lose(losses, "the notes are left out of the record copy");
+
+    std::string unwritable;
+    auto text = [&unwritable](const std::string &utf8, const std::string &what) {
+        const std::string written = Cp1252Only(utf8);
+        if (written != utf8)
+            unwritable += (unwritable.empty() ? "" : ", ") + what;
+        return written;
+    };
+    model.Author = text(full.Author, "the author");
+    for (const TFullClue &clue : full.Across)
+        model.Across.push_back({clue.Number, text(clue.Text, "across " + std::to_string(clue.Number)), 0});
+    for (const TFullClue &clue : full.Down)
+        model.Down.push_back({clue.Number, text(clue.Text, "down " + std::to_string(clue.Number)), 0});
+    if (!unwritable.empty())
+        Lose(losses, "characters that Windows-1252 does not have are '?' in the record copy: " + unwritable);
+    std::vector<TPuzzleError> shortened;
+    ShortenTexts(model, shortened);
+    for (const TPuzzleError &cut : shortened)
+        Lose(losses, "in the record copy, " + cut.Message);
+    return model;
+}
+
+TPuzzleRecord ProjectRecord(const TFullPuzzle &full, std::vector<TPuzzleError> *losses)
+{
+    const TBuildResult built = BuildPuzzleRecord(RecordModel(full, losses));
+    if (built.Ok())
+        return built.Record;
+    // Too many words for the record's clue slots.
+    Lose(losses, "the grid has more words than a record holds: the record copy only says which player plays it");
+    return BuildPuzzleRecord(OversizeRecordModel(full)).Record;
+}
+
+bool RecordHoldsWhole(const TFullPuzzle &full)
+{
+    if (full.Width != full.Height || full.Width > MAX_GRID || !full.HasSolution || !full.Notes.empty())
+        return false;
+    const TBuildResult built = BuildPuzzleRecord(RecordModel(full));
+    if (!built.Ok())
+        return false;
+    TFullPuzzle back = FullPuzzleFromRecord(built.Record);
+    back.Title = full.Title;
+    back.Copyright = full.Copyright;
+    back.Alphabet = full.Alphabet;
+    back.Entries = full.Entries;
+    return back == full;
+}
