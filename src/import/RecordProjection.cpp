@@ -163,5 +163,6 @@ bool RecordHoldsWhole(const TFullPuzzle &full)
     back.Copyright = full.Copyright;
     back.Alphabet = full.Alphabet;
     back.Entries = full.Entries;
+    back.FromRecord = full.FromRecord;
     return back == full;
 }

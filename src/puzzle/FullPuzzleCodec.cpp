@@ -143,9 +143,7 @@ bool DecodeFullPuzzle(const std::string &bytes, TFullPuzzle &puzzle, std::string
         error = "the full puzzle has no signature";
         return false;
     }
-    // The reader keeps a reference: the body must outlive it.
-    const std::string body = bytes.substr(sizeof SIGNATURE);
-    TReader r(body);
+    TReader r(bytes.substr(sizeof SIGNATURE));
     TFullPuzzle p;
     unsigned width = 0, height = 0, flags = 0, language = 0;
     bool ok = r.Short(width) && r.Short(height) && r.Byte(flags) && r.Byte(language);

@@ -15,6 +15,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
+#include <algorithm>
 
 #include <cmath>
 #include <functional>
@@ -68,7 +69,7 @@ private slots:
     void eachKindOfFileIsPlayedAndKeepsItsLetters_data();
     void eachKindOfFileIsPlayedAndKeepsItsLetters();
     void brokenPuzIsReportedWithStatusOne();
-    void shortenedCluesAreToldOnceBeforePlay();
+    void longCluesPlayWholeWithoutAMessage();
     void chooserOpensInDownloadsAndPlaysTheFileTyped();
 
 private:
@@ -198,8 +199,8 @@ void OpenEndToEnd::eachKindOfFileIsPlayedAndKeepsItsLetters_data()
     QTest::addColumn<QStringList>("grid");
 
     const QStringList minicat = {"CAT#", "A#OX", "RATE", "#TEN"};
-    // 4 x 3, squared with a black row.
-    QTest::newRow(".puz") << "some.puz" << "SOME by RunKelvo tests" << QStringList{"CATS", "O#AH", "WINE", "####"};
+    // 4 x 3, as the file has it.
+    QTest::newRow(".puz") << "some.puz" << "SOME by RunKelvo tests" << QStringList{"CATS", "O#AH", "WINE"};
     QTest::newRow("ipuz") << "some.ipuz" << "SOME by Jane Doe" << minicat;
     QTest::newRow("puzzle text") << "puzzle.txt" << "PUZZLE by Jane Doe" << minicat;
     QTest::newRow("puzzle program") << "prog.run" << "PROG by Jane Doe" << minicat;
@@ -226,14 +227,16 @@ void OpenEndToEnd::eachKindOfFileIsPlayedAndKeepsItsLetters()
         QVERIFY2(packed.ExitCode == 0, packed.Err.constData());
     }
 
+    // Squares take their size from the grid's larger side.
+    const int side = int(std::max(grid.size(), grid[0].size()));
     QProcess *player;
     CHECKED(player = Launch({file}));
     TBoard board;
-    CHECKED(AwaitBoard(player, caption, int(grid.size()), board));
+    CHECKED(AwaitBoard(player, caption, side, board));
     QImage shot = GrabScreen();
     const int half = board.Cell * board.Cell / 2;
     for (int row = 1; row <= grid.size(); ++row)
-        for (int col = 1; col <= grid.size(); ++col) {
+        for (int col = 1; col <= grid[0].size(); ++col) {
             const bool black = grid[row - 1][col - 1] == QLatin1Char('#');
             QVERIFY2(Count(shot, board.Inside(col, row), black ? Dark : Paper) > half,
                      qPrintable(QStringLiteral("square %1,%2 is not %3").arg(col).arg(row).arg(black ? "black" : "white")));
@@ -248,13 +251,13 @@ void OpenEndToEnd::eachKindOfFileIsPlayedAndKeepsItsLetters()
 
     // ...and shown again at the next start with the same file.
     CHECKED(player = Launch({file}));
-    CHECKED(AwaitBoard(player, caption, int(grid.size()), board));
+    CHECKED(AwaitBoard(player, caption, side, board));
     QVERIFY2(WaitFor([&] {
                  shot = GrabScreen();
                  return Count(shot, board.Inside(1, 1), IsNavy) > 20;
              }),
              "the letter was not restored");
-    for (int col = 2; col <= grid.size(); ++col)
+    for (int col = 2; col <= grid[0].size(); ++col)
         QCOMPARE(Count(shot, board.Inside(col, 1), IsNavy), 0);
     CHECKED(CloseBoard(player, board));
 }
@@ -275,7 +278,7 @@ void OpenEndToEnd::brokenPuzIsReportedWithStatusOne()
     QVERIFY(VisibleWindows(QStringLiteral("^BROKEN")).isEmpty());
 }
 
-void OpenEndToEnd::shortenedCluesAreToldOnceBeforePlay()
+void OpenEndToEnd::longCluesPlayWholeWithoutAMessage()
 {
     QFile minicat(QStringLiteral(E2E_PUZZLES_DIR "/minicat.txt"));
     QVERIFY(minicat.open(QIODevice::ReadOnly));
@@ -286,10 +289,9 @@ void OpenEndToEnd::shortenedCluesAreToldOnceBeforePlay()
     QProcess *player;
     CHECKED(player = Launch({file}));
     TBoard board;
-    CHECKED(Dismiss(QStringLiteral("LONG")));
     CHECKED(AwaitBoard(player, QStringLiteral("LONG by Jane Doe"), 4, board));
     QThread::msleep(500);
-    QVERIFY2(VisibleWindows(QStringLiteral("^LONG$")).isEmpty(), "a second message box opened");
+    QVERIFY2(VisibleWindows(QStringLiteral("^LONG$")).isEmpty(), "a message box opened");
     CHECKED(CloseBoard(player, board));
 }
 

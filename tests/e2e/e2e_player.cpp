@@ -248,7 +248,9 @@ private slots:
     void importedPuzPlaysAWord();
 
 private:
-    QString Pack(const QString &puzzle, const QString &programName);
+    // A program that carries the whole puzzle before its record (`full`) is
+    // larger than one of a record alone.
+    QString Pack(const QString &puzzle, const QString &programName, bool full = false);
     QProcess *Start(const QString &program);
     void OpenWindow(QProcess *player, const QString &title, int gridSize, TWindow &window);
     void CloseFromToolBar(QProcess *player, const TWindow &window);
@@ -279,7 +281,7 @@ void PlayerEndToEnd::cleanup()
     Dir.reset();
 }
 
-QString PlayerEndToEnd::Pack(const QString &puzzle, const QString &programName)
+QString PlayerEndToEnd::Pack(const QString &puzzle, const QString &programName, bool full)
 {
     const QString out = Dir->filePath(programName);
     const TRun run = Run(QStringLiteral(RUNKELVO_PACK),
@@ -292,7 +294,7 @@ QString PlayerEndToEnd::Pack(const QString &puzzle, const QString &programName)
                      __FILE__, __LINE__);
         return {};
     }
-    if (QFileInfo(out).size() != PackedSize) {
+    if (full ? QFileInfo(out).size() <= PackedSize : QFileInfo(out).size() != PackedSize) {
         QTest::qFail(qPrintable(QStringLiteral("%1 is %2 bytes, a puzzle program is %3")
                                     .arg(out)
                                     .arg(QFileInfo(out).size())
@@ -807,18 +809,19 @@ void PlayerEndToEnd::checkAnswersFlow()
 
 void PlayerEndToEnd::importedPuzPlaysAWord()
 {
-    // A 4 x 3 .puz: the player shows it in a 4 x 4 square, the last row black.
-    //   CATS / O#AH / WINE / ####
+    // A 4 x 3 .puz keeps its shape: the program carries it whole, and its
+    // squares take their size from the longer side.
+    //   CATS / O#AH / WINE
     QString program;
-    CHECKED(program = Pack(QStringLiteral(E2E_PUZ_FIXTURE), QStringLiteral("catscows.run")));
+    CHECKED(program = Pack(QStringLiteral(E2E_PUZ_FIXTURE), QStringLiteral("catscows.run"), true));
     QProcess *player;
     CHECKED(player = Start(program));
     TWindow w;
     CHECKED(OpenWindow(player, QStringLiteral("CATSCOWS"), 4, w));
     QImage shot = GrabScreen();
     for (int col = 1; col <= 4; ++col)
-        QVERIFY2(Count(shot, w.CellInside(col, 4), IsBlack) > w.Cell * w.Cell / 2,
-                 "the rows added to square the grid are not black");
+        QVERIFY2(Count(shot, w.CellInside(col, 4), IsBlack) < w.Cell * w.Cell / 4,
+                 "a black row was added below the grid");
 
     // 5 across, WINE, typed after a click on its first cell.
     CHECKED(Xdo(Click(w.CellPoint(1, 3))));

@@ -90,6 +90,8 @@ TFullPuzzle WithoutExtras(TFullPuzzle puzzle)
     puzzle.Title.clear();
     puzzle.Copyright.clear();
     puzzle.Alphabet.clear();
+    // Whether it came from a record changes nothing of what it holds.
+    puzzle.FromRecord = true;
     return puzzle;
 }
 } // namespace

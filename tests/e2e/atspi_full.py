@@ -1,0 +1,211 @@
+# SPDX-License-Identifier: MIT
+"""Crossword files that carry more than the classic puzzle program holds,
+played as a solver plays them and read back the way a screen reader reads
+them (AT-SPI): with `RunKelvo FILE` and as packed puzzle programs.
+
+    with-atspi-bus.sh python3 atspi_full.py RUNKELVO-PACK PLAYER FIXTURES-DIR
+
+The fixtures are the files the build writes into test-fixtures/full (see
+tests/pack/FullFixtures.h for what each holds).
+"""
+
+import os
+import re
+import subprocess
+import sys
+import tempfile
+
+from e2e_support import check, main, wait_for, windows, xdo
+from atspi_grid import application, fresh_name, pump, switch_accessibility_on, walk
+
+from gi.repository import Atspi
+
+LONG_CLUE = ("A clue far longer than any record holds, as some newspapers print them on Sundays: it goes on "
+             "and on about the word it hides, quoting a line of verse, naming a city, a river and a mountain, "
+             "and still it does not stop before it has said everything there is to say about the answer it hides")
+NOTES_TEXT = "When this puzzle is finished, the circled squares spell a word."
+SMALL_GRID = ["ABCDE", "FGBIJ", "KLMNO", "PQRST", "UVWXY"]
+
+
+class Solver:
+    """RunKelvo on one file (a crossword file, or a packed program run on its
+    own) with a private state folder that outlives restarts."""
+
+    def __init__(self, pack, player, fixture, packed=False):
+        self.dir = tempfile.mkdtemp(prefix="runkelvo-full-")
+        name = os.path.splitext(os.path.basename(fixture))[0]
+        if packed:
+            name += "prog"
+            program = os.path.join(self.dir, name + ".run")
+            run = subprocess.run([pack, fixture, "-o", program, "--player", player],
+                                 capture_output=True, text=True, timeout=20)
+            check(run.returncode == 0, "runkelvo-pack %s failed: %s" % (fixture, run.stderr))
+            self.command = [program]
+        else:
+            self.command = [player, fixture]
+        self.title = name.upper()
+        self.env = dict(os.environ, TMPDIR=self.dir, XDG_STATE_HOME=os.path.join(self.dir, "state"))
+        self.process = None
+
+    def start(self):
+        self.process = subprocess.Popen(self.command, env=self.env)
+        self.window = wait_for(lambda: (windows("^%s( |$)" % re.escape(self.title)) or [None])[0],
+                               "the window captioned %s" % self.title)
+        self.app = wait_for(lambda: application("RunKelvo"), "the player on the accessibility bus", idle=pump)
+        tables = wait_for(lambda: [n for n in walk(self.app, []) if n.get_role() == Atspi.Role.TABLE],
+                          "the grid in the tree", idle=pump)
+        self.grid = tables[0]
+        return self
+
+    def nodes(self):
+        return walk(self.app, [])
+
+    def square(self, row, col):
+        return Atspi.Table.get_accessible_at(self.grid, row - 1, col - 1)
+
+    def reads(self, row, col, ending):
+        wait_for(lambda: fresh_name(self.square(row, col)).endswith(ending),
+                 "square %d,%d to end in %r (it reads %r)" % (row, col, ending, self.square(row, col).get_name()),
+                 idle=pump)
+
+    def keys(self, *keys):
+        xdo("windowfocus", "--sync", self.window)
+        xdo("key", "--delay", "40", *keys)
+
+    def type(self, text):
+        xdo("windowfocus", "--sync", self.window)
+        xdo("type", "--delay", "40", text)
+
+    def click(self, row, col, button=1):
+        """Clicks a square where the screen reader says it is."""
+        box = Atspi.Component.get_extents(self.square(row, col), Atspi.CoordType.SCREEN)
+        xdo("mousemove", "--sync", str(box.x + box.width // 2), str(box.y + box.height // 2),
+            "click", str(button))
+
+    def box_text(self):
+        """The text of the message box open over the window, once it shows."""
+        def found():
+            for node in walk(self.app, []):
+                if node.get_role() in (Atspi.Role.LABEL, Atspi.Role.STATIC) and node.get_name():
+                    parent = node.get_parent()
+                    while parent is not None and parent.get_role() not in (Atspi.Role.DIALOG, Atspi.Role.ALERT):
+                        parent = parent.get_parent()
+                    if parent is not None:
+                        return node.get_name()
+            return None
+        return wait_for(found, "a message box", idle=pump)
+
+    def close_box(self):
+        boxes = wait_for(lambda: [w for w in windows("^%s$" % re.escape(self.title)) if w != self.window],
+                         "the message box's window")
+        xdo("windowfocus", "--sync", boxes[0])
+        xdo("key", "Return")
+        wait_for(lambda: not [w for w in windows("^%s$" % re.escape(self.title)) if w != self.window],
+                 "the message box to close")
+
+    def quit(self):
+        self.keys("ctrl+q")
+        try:
+            code = self.process.wait(20)
+        except subprocess.TimeoutExpired:
+            self.process.kill()
+            raise
+        check(code == 0, "the player ended with status %d" % code)
+        wait_for(lambda: application("RunKelvo") is None, "the player to leave the bus", idle=pump)
+
+
+def rebus_squares(pack, player, fixtures):
+    """+ gives the whole rebus; Insert, BAT, Return types it; Check Answers
+    finds a rebus holding only its first letter wrong and accepts it whole;
+    the rebus is back after a restart."""
+    solver = Solver(pack, player, os.path.join(fixtures, "rebus.puz")).start()
+    solver.click(2, 3)
+    solver.type("+")
+    solver.reads(2, 3, ", BAT")
+    solver.click(2, 3)
+    solver.keys("Delete")
+    solver.reads(2, 3, ", empty")
+    solver.click(2, 3)
+    solver.keys("Insert")
+    solver.type("bat")
+    solver.keys("Return")
+    solver.reads(2, 3, ", BAT")
+
+    # The whole grid, with the rebus square holding its first letter only.
+    for row, letters in enumerate(SMALL_GRID, start=1):
+        solver.click(row, 1)
+        solver.type(letters.lower())
+    solver.reads(2, 3, ", B")
+    solver.keys("ctrl+Return")
+    check(solver.box_text() == "There are errors in the solution !", "Check Answers missed the partial rebus")
+    solver.close_box()
+    solver.click(2, 3)
+    solver.keys("Insert")
+    solver.type("bat")
+    solver.keys("Return")
+    solver.reads(2, 3, ", BAT")
+    solver.quit()
+
+    solver.start()
+    solver.reads(2, 3, ", BAT")
+    solver.reads(1, 1, ", A")
+    solver.quit()
+
+
+def wide_grid(pack, player, fixtures):
+    """A 31 x 17 grid is a table of 17 rows and 31 columns, packed or not."""
+    for packed in (False, True):
+        solver = Solver(pack, player, os.path.join(fixtures, "wide.puz"), packed).start()
+        rows, columns = Atspi.Table.get_n_rows(solver.grid), Atspi.Table.get_n_columns(solver.grid)
+        check((rows, columns) == (17, 31), "the wide grid reads %d rows and %d columns" % (rows, columns))
+        check(solver.square(17, 31).get_name().startswith("Row 17, column 31"), "the last square's name")
+        solver.quit()
+
+
+def clues_notes_and_circles(pack, player, fixtures):
+    """The long clue reads in full in the list and the clue bar; notes show at
+    the first opening; circled squares say so."""
+    for packed in (False, True):
+        solver = Solver(pack, player, os.path.join(fixtures, "longclue.puz"), packed).start()
+        entries = [n.get_name() for n in solver.nodes() if n.get_role() == Atspi.Role.LIST_ITEM]
+        check(any(e.endswith(LONG_CLUE) for e in entries), "no list entry reads the whole long clue")
+        solver.click(1, 1)
+        labels = lambda: [fresh_name(n) for n in solver.nodes() if n.get_role() == Atspi.Role.LABEL]
+        wait_for(lambda: LONG_CLUE in labels(), "the clue bar to read the whole long clue", idle=pump)
+        solver.quit()
+
+        solver = Solver(pack, player, os.path.join(fixtures, "notes.puz"), packed).start()
+        check(NOTES_TEXT in solver.box_text(), "the notes were not shown")
+        solver.close_box()
+        for row, col in ((1, 1), (3, 3), (5, 5)):
+            check(", circled" in solver.square(row, col).get_name(), "square %d,%d does not say circled" % (row, col))
+        check(", circled" not in solver.square(1, 2).get_name(), "square 1,2 says circled")
+        solver.quit()
+        # Shown once: not again at the next opening.
+        solver.start()
+        solver.keys("ctrl+i")
+        check(NOTES_TEXT in solver.box_text(), "Ctrl+I did not show the notes")
+        solver.close_box()
+        solver.quit()
+
+
+def scrambled_file(pack, player, fixtures):
+    """A scrambled file opens without a key and fills in its real letters."""
+    solver = Solver(pack, player, os.path.join(fixtures, "scrambled.puz")).start()
+    solver.click(1, 1)
+    solver.keys("ctrl+shift+l")
+    for col, letter in enumerate("CRANE", start=1):
+        solver.reads(1, col, ", " + letter)
+    solver.quit()
+
+
+def full_play(pack, player, fixtures):
+    switch_accessibility_on()
+    rebus_squares(pack, player, fixtures)
+    wide_grid(pack, player, fixtures)
+    clues_notes_and_circles(pack, player, fixtures)
+    scrambled_file(pack, player, fixtures)
+
+
+if __name__ == "__main__":
+    sys.exit(main(full_play, sys.argv))
