@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QTimer>
 #include <cstdio>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -30,6 +31,16 @@ bool HasLetters()
                 return true;
     return false;
 }
+
+// Every letter of `later` over the grid's letters; its empty squares leave
+// the grid's letters as they are.
+void LayOver(const TPuzzleRecord &later)
+{
+    for (int row = 1; row <= PuzzleRecord.GridSize; ++row)
+        for (int col = 1; col <= PuzzleRecord.GridSize; ++col)
+            if (later.Entry(col, row) != 0)
+                PuzzleRecord.SetEntry(col, row, later.Entry(col, row));
+}
 } // namespace
 
 void TRunKelvoForm1::RestoreProgressFile()
@@ -38,23 +49,42 @@ void TRunKelvoForm1::RestoreProgressFile()
         std::fprintf(stderr, "RunKelvo: %s\n", message.toLocal8Bit().constData());
         QTimer::singleShot(0, this, [message] { ShowMessage(message); });
     };
-    auto cannotKeep = [this, &tell](const std::string &why) {
+    auto cannotKeep = [this, &tell](const std::string &why, const std::string &read) {
         ProgressProblem = why;
-        tell(QStringLiteral("Your letters cannot be kept for the next start: %1\n\n"
+        tell(QStringLiteral("Your letters cannot be kept for the next start: %1%2\n\n"
                             "You can play, but the letters go when the window closes.")
-                 .arg(Text(why)));
+                 .arg(Text(why), Text(read)));
+    };
+    const std::string key = PuzzleKey(PuzzleRecord);
+    const std::string name = ProgressFileName(PuzzleTitle);
+    // Letters kept in the state folder before it could no longer be used are
+    // still read when they can be, and never passed over unsaid. Returns what
+    // the solver is told about them.
+    auto readPassedOver = [&key, &name]() -> std::string {
+        const std::string state = StateFolderName();
+        struct stat st {};
+        if (state.empty() || ::stat(state.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
+            return {};
+        const std::string kept = state + "/" + key + "/" + name;
+        const TFileResult read = RestoreProgress(PuzzleRecord, kept);
+        if (read.Found && read.Ok)
+            return "\n\nThe letters kept before in " + kept + " are shown.";
+        if (!read.Ok)
+            return "\n\nThe letters kept before cannot be read: " + read.Message;
+        return {};
     };
     if (TempFolder.empty()) {
-        cannotKeep(ProgressProblem);
+        cannotKeep(ProgressProblem, readPassedOver());
         return;
     }
-    const std::string key = PuzzleKey(PuzzleRecord);
     const TTempFolder keyed = KeyedFolder(TempFolder, key);
     if (!keyed.Error.empty()) {
-        cannotKeep(keyed.Error);
+        if (ProgressFallback.empty())
+            cannotKeep(keyed.Error, {});
+        else
+            cannotKeep(ProgressFallback + "\n" + keyed.Error, readPassedOver());
         return;
     }
-    const std::string name = ProgressFileName(PuzzleTitle);
     const std::string path = keyed.Path + name;
     if (!ProgressLock.Lock(path)) {
         if (ProgressLock.Busy) {
@@ -71,30 +101,42 @@ void TRunKelvoForm1::RestoreProgressFile()
     RemoveLeftovers(keyed.Path, name);
 
     const TFileResult restored = RestoreProgress(PuzzleRecord, path);
-    if (!restored.Found) {
-        // Letters left in the private temporary folder (by an older player,
-        // or while the state folder could not be used), taken over once.
-        const TTempFolder old = FindTempFolder(false);
-        for (const std::string &oldPath : {old.Path + key + "/" + name, old.Path + name}) {
-            if (!old.Error.empty() || oldPath == path)
-                continue;
-            const TFileResult carried = RestoreProgress(PuzzleRecord, oldPath);
-            if (!carried.Found || !carried.Ok)
-                continue;
-            if (SaveProgress(PuzzleRecord, path).Ok)
-                ::unlink(oldPath.c_str());
-            break;
-        }
-    } else if (!restored.Ok) {
+    if (restored.Found && !restored.Ok) {
         std::string error;
         const std::string aside = SetAside(path, error);
         if (aside.empty()) {
-            cannotKeep(restored.Message + "\n" + error);
+            cannotKeep(restored.Message + "\n" + error, {});
             return;
         }
         tell(QStringLiteral("%1\n\nIt was kept as %2, and play starts with the letters of the "
                             "puzzle itself.")
                  .arg(Text(restored.Message), Text(aside)));
+    }
+    const bool restoredOk = restored.Found && restored.Ok;
+    if (ProgressFallback.empty()) {
+        // Letters left in the private temporary folder (by an older player,
+        // or while the state folder could not be used), taken over once.
+        // Laid over letters the state folder holds, since an older player
+        // that passed the state folder over started from an empty grid.
+        const TTempFolder old = FindTempFolder(false);
+        for (const std::string &oldPath : {old.Path + key + "/" + name, old.Path + name}) {
+            if (!old.Error.empty() || oldPath == path)
+                continue;
+            TPuzzleRecord carried = PuzzleRecord;
+            const TFileResult read = RestoreProgress(carried, oldPath);
+            if (!read.Found || !read.Ok)
+                continue;
+            if (restoredOk)
+                LayOver(carried);
+            else
+                PuzzleRecord = carried;
+            if (SaveProgress(PuzzleRecord, path).Ok)
+                ::unlink(oldPath.c_str());
+            break;
+        }
+    } else {
+        tell(Text(FallbackNotice(ProgressFallback, TempFolder)
+                  + (restoredOk ? std::string() : readPassedOver())));
     }
     Keeper.Keep(path);
 }
