@@ -476,7 +476,12 @@ void ProgressEndToEnd::refusedStateFolderIsToldAndItsLettersMoveBackLater()
 
     QProcess *player = Start(program);
     QVERIFY(DismissBox("MOVED", "progress-state-folder-refused"));
-    const QByteArray told = player->readAllStandardError();
+    QByteArray told; // the text of the box, as the player writes it to standard error
+    WaitFor([&] {
+        player->waitForReadyRead(100);
+        told += player->readAllStandardError();
+        return told.contains("can be used again.");
+    });
     const QByteArray temp = QFile::encodeName(Dir->filePath(QStringLiteral("tmp/runkelvo-%1/").arg(::getuid())));
     for (const QByteArray &part : {QByteArray("runkelvo is not a folder"), temp,
                                    QByteArray("emptied when the computer starts")})
