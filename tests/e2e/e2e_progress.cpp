@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // End-to-end tests of the solver's letters across everything that ends a
 // program: signals, kill -9, a restart after /tmp was emptied, two puzzles
-// that share a file name, two copies of one puzzle, refused folders, an
+// that share a file name, two copies of one puzzle, refused folders, a state
+// folder restored open to others, one refused and one of another user, an
 // unreadable progress file and a program file named in Windows-1252. Each
 // flow packs minicat.txt (or minidog.txt), starts the program in the X server
 // of run-in-xvfb.sh with TMPDIR and XDG_STATE_HOME of its own, types with

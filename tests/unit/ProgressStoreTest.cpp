@@ -78,6 +78,7 @@ private slots:
     void restoreTellsMissingFromUnreadable_data();
     void restoreTellsMissingFromUnreadable();
     void linkToAFileOfOnesOwnIsReadAndWrittenThrough();
+    void linkOfAnotherUserIsNeverFollowed();
     void nameThatIsNotUtf8IsShownAsWindows1252_data();
     void nameThatIsNotUtf8IsShownAsWindows1252();
     void ownProgramFileIsTheKernelsPath();
@@ -408,6 +409,29 @@ void ProgressStoreTest::linkToAFileOfOnesOwnIsReadAndWrittenThrough()
     QCOMPARE(ReadFile(target), QByteArray("AB \r\n   \r\n  I\r\n"));
     QCOMPARE(Names(dir.filePath("synced")), QStringList{"crossword.txt"});
     QCOMPARE(Names(dir.filePath("private")), QStringList{"CROSSWORD.ANTXS"});
+}
+
+// A state folder once open to others may hold a link another user put there,
+// pointing to a file of the solver's: it is neither read nor written through.
+void ProgressStoreTest::linkOfAnotherUserIsNeverFollowed()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString target = dir.filePath("dotfile");
+    const QString link = dir.filePath("CROSSWORD.ANTXS");
+    QVERIFY(WriteFile(target, "AB \r\n"));
+    QVERIFY(QFile::link(target, link));
+    if (::lchown(QFile::encodeName(link).constData(), ::getuid() == 65534 ? 65533 : 65534, gid_t(-1)) != 0)
+        QSKIP("cannot give a link to another user here");
+
+    TPuzzleRecord record = fixture::RecordFromGrid({"ABC", "DEF", "GHI"});
+    const TFileResult restored = RestoreProgress(record, link.toStdString());
+    QVERIFY(restored.Found && !restored.Ok);
+    QCOMPARE(fixture::EntryRows(record)[0], std::string("   "));
+    record.SetEntry(3, 3, 'I');
+    QVERIFY(SaveProgress(record, link.toStdString()).Ok);
+    QCOMPARE(ReadFile(target), QByteArray("AB \r\n"));
+    QVERIFY(!QFileInfo(link).isSymLink());
 }
 
 void ProgressStoreTest::nameThatIsNotUtf8IsShownAsWindows1252_data()
