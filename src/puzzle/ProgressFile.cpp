@@ -167,12 +167,15 @@ TFileResult Failure(const std::string &path, const std::string &what, int error)
 } // namespace
 
 namespace {
-// A symbolic link that the player reads and writes through: it points to a
-// regular file that belongs to the user.
+// A symbolic link that the player reads and writes through: the user's own
+// link to a regular file that belongs to the user. A link another user put in
+// a progress folder while it was open to them is never followed.
 bool IsOwnLinkedFile(const std::string &path)
 {
+    struct stat link {};
     struct stat st {};
-    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::getuid();
+    return ::lstat(path.c_str(), &link) == 0 && link.st_uid == ::getuid() && ::stat(path.c_str(), &st) == 0
+        && S_ISREG(st.st_mode) && st.st_uid == ::getuid();
 }
 
 TFileResult Unreadable(const std::string &path, const std::string &why)

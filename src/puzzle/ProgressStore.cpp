@@ -18,15 +18,20 @@
 #include <unistd.h>
 
 namespace {
+// HOME, or the user's entry in the password file when HOME is not absolute;
+// empty when that names no folder (a system user's /nonexistent), which is
+// never made.
 std::string HomeFolder()
 {
-    const char *home = std::getenv("HOME");
-    if (home && *home == '/')
-        return home;
-    if (const passwd *entry = ::getpwuid(::getuid()))
+    std::string home;
+    const char *set = std::getenv("HOME");
+    if (set && *set == '/')
+        home = set;
+    else if (const passwd *entry = ::getpwuid(::getuid()))
         if (entry->pw_dir && *entry->pw_dir == '/')
-            return entry->pw_dir;
-    return {};
+            home = entry->pw_dir;
+    struct stat st {};
+    return !home.empty() && ::stat(home.c_str(), &st) == 0 && S_ISDIR(st.st_mode) ? home : std::string();
 }
 
 // Makes every missing folder of `path` (absolute, no trailing '/') with mode
@@ -68,7 +73,7 @@ TProgressFolder FindProgressFolder()
         found.Fallback = "There is no home folder to keep progress in.";
     } else {
         MakeParents(state);
-        const TTempFolder use = UsePrivateFolder(state);
+        const TTempFolder use = UseOwnFolder(state);
         if (use.Error.empty()) {
             found.Path = use.Path;
             return found;
@@ -149,12 +154,23 @@ std::string PuzzleKey(const TPuzzleRecord &record)
     return fnv.Text();
 }
 
+std::string FallbackNotice(const std::string &why, const std::string &folder)
+{
+    return "Your letters cannot be kept in their usual folder: " + why
+        + "\n\nThey are kept in " + folder + " instead, a folder that is emptied when the "
+        + "computer starts. They move back to the usual folder at the first start after it can be "
+        + "used again.";
+}
+
 TTempFolder KeyedFolder(const std::string &folder, const std::string &key)
 {
     std::string base = folder;
     if (!base.empty() && base.back() != '/')
         base += '/';
-    return UsePrivateFolder(base + key);
+    // Its parent, the state folder or the private temporary folder, is the
+    // user's alone: nobody else can have put anything in it but what belongs
+    // to them, and that is refused.
+    return UseOwnFolder(base + key);
 }
 
 std::string ProgressFileName(const std::string &title)

@@ -14,16 +14,21 @@
 #include <string>
 
 // The folder every progress folder lives in: $XDG_STATE_HOME/runkelvo/ (an
-// absolute XDG_STATE_HOME only; ~/.local/state otherwise), made with mode 0700
-// and refused on the same grounds as the private temporary folder. When it
-// cannot be used, the private temporary folder is taken instead; when neither
-// can, Path is empty and Error says why, both reasons in one text.
+// absolute XDG_STATE_HOME only; ~/.local/state of an existing home folder
+// otherwise), taken as the user's own folder (UseOwnFolder): used whatever its
+// mode when it is theirs, and tightened. When it cannot be used, the private
+// temporary folder is taken instead, on its stricter terms; when neither can,
+// Path is empty and Error says why, both reasons in one text.
 struct TProgressFolder {
     std::string Path;     // ends in '/'; empty when no folder can be used
     std::string Error;    // why nothing can be used
     std::string Fallback; // why the state folder was passed over, when it was
 };
 TProgressFolder FindProgressFolder();
+// What the solver is told when the letters go to the private temporary folder
+// `folder` because the state folder was passed over (`why`, a Fallback): why,
+// where, and that the folder is emptied at boot.
+std::string FallbackNotice(const std::string &why, const std::string &folder);
 // The state folder alone (runkelvo/ inside it, not created).
 std::string StateFolderName();
 
@@ -35,7 +40,7 @@ std::string PuzzleKey(const TPuzzleRecord &record);
 // hashes its size and every answer, so that it never meets a record's key.
 std::string PuzzleKey(const TFullPuzzle &puzzle);
 
-// `folder`<key>/, made private like its parent.
+// `folder`<key>/, the user's own folder (UseOwnFolder) inside its parent.
 TTempFolder KeyedFolder(const std::string &folder, const std::string &key);
 
 // The progress file's name in its folder: TITLE.ANTXS.

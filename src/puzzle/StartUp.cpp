@@ -107,6 +107,36 @@ TTempFolder UsePrivateFolder(const std::string &folder, bool create)
     return {folder + '/', {}};
 }
 
+TTempFolder UseOwnFolder(const std::string &folder)
+{
+    const uid_t uid = ::getuid();
+    if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST)
+        return {{}, "Cannot create the folder " + folder + ": " + std::strerror(errno)};
+    struct stat st {};
+    if (::lstat(folder.c_str(), &st) != 0)
+        return {{}, "Cannot use the folder " + folder + ": " + std::strerror(errno)};
+    if (S_ISLNK(st.st_mode) && st.st_uid != uid)
+        return {{}, "The folder " + folder + " is a symbolic link of another user."};
+    // From here on the folder itself, whether named directly or by a link of
+    // the user's own: what is checked is what is tightened.
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return {{}, errno == ENOTDIR ? folder + " is not a folder."
+                                     : "Cannot use the folder " + folder + ": " + std::strerror(errno)};
+    const bool read = ::fstat(fd, &st) == 0;
+    const int readError = errno;
+    if (read && st.st_uid == uid && (st.st_mode & 077) != 0)
+        ::fchmod(fd, 0700); // a folder that stays looser is still the user's own
+    ::close(fd);
+    if (!read)
+        return {{}, "Cannot use the folder " + folder + ": " + std::strerror(readError)};
+    if (st.st_uid != uid)
+        return {{}, "The folder " + folder + " belongs to another user."};
+    if (::access(folder.c_str(), W_OK | X_OK) != 0)
+        return {{}, "Cannot write in the folder " + folder + ": " + std::strerror(errno)};
+    return {folder + '/', {}};
+}
+
 TTempFolder PrivateFolderIn(const std::string &base, bool create)
 {
     std::string folder = base;

@@ -44,6 +44,13 @@ TTempFolder PrivateFolderIn(const std::string &base, bool create = true);
 // `folder` (no trailing '/') as a private folder: made with mode 0700 when
 // missing and `create`, refused on the same grounds as above.
 TTempFolder UsePrivateFolder(const std::string &folder, bool create = true);
+// `folder` (no trailing '/') as a folder of the user's own tree, where only
+// the user writes whatever its mode: made with mode 0700 when missing; used
+// when it belongs to the user, whatever its group and other bits, and then
+// tightened to 0700. A symbolic link is followed when the user owns it.
+// Refused when it, or the link naming it, belongs to someone else, or when it
+// is no folder.
+TTempFolder UseOwnFolder(const std::string &folder);
 
 enum class TLoadOutcome { Loaded, NoPuzzle, IoError, Damaged };
 

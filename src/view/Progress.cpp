@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QTimer>
 #include <cstdio>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -30,6 +31,15 @@ bool HasLetters()
             return true;
     return false;
 }
+
+// Every letter of `later` over the grid's letters; its empty squares leave
+// the grid's letters as they are.
+void LayOver(const TFullPuzzle &later)
+{
+    for (size_t i = 0; i < later.Entries.size() && i < FullPuzzle.Entries.size(); ++i)
+        if (!later.Entries[i].empty())
+            FullPuzzle.Entries[i] = later.Entries[i];
+}
 } // namespace
 
 void TRunKelvoForm1::RestoreProgressFile()
@@ -38,23 +48,44 @@ void TRunKelvoForm1::RestoreProgressFile()
         std::fprintf(stderr, "RunKelvo: %s\n", message.toLocal8Bit().constData());
         QTimer::singleShot(0, this, [message] { ShowMessage(message); });
     };
-    auto cannotKeep = [this, &tell](const std::string &why) {
+    auto cannotKeep = [this, &tell](const std::string &why, const std::string &read) {
         ProgressProblem = why;
-        tell(QStringLiteral("Your letters cannot be kept for the next start: %1\n\n"
+        tell(QStringLiteral("Your letters cannot be kept for the next start: %1%2\n\n"
                             "You can play, but the letters go when the window closes.")
-                 .arg(Text(why)));
+                 .arg(Text(why), Text(read)));
+    };
+    const std::string key = PuzzleKey(FullPuzzle);
+    const std::string name = ProgressFileName(PuzzleTitle);
+    // Letters kept in the state folder before it could no longer be used are
+    // still read when they can be, and never passed over unsaid. Returns what
+    // the solver is told about them.
+    auto readPassedOver = [&key, &name]() -> std::string {
+        const std::string state = StateFolderName();
+        struct stat st {};
+        if (state.empty() || ::stat(state.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
+            return {};
+        const std::string kept = state + "/" + key + "/" + name;
+        const TFileResult read = RestoreProgress(FullPuzzle, kept);
+        if (read.Found && read.Ok)
+            return "\n\nThe letters kept before in " + kept + " are shown.";
+        if (!read.Ok)
+            return "\n\nThe letters kept before cannot be read: " + read.Message;
+        return {};
     };
     if (TempFolder.empty()) {
-        cannotKeep(ProgressProblem);
+        cannotKeep(ProgressProblem, readPassedOver());
+        MirrorEntries();
         return;
     }
-    const std::string key = PuzzleKey(FullPuzzle);
     const TTempFolder keyed = KeyedFolder(TempFolder, key);
     if (!keyed.Error.empty()) {
-        cannotKeep(keyed.Error);
+        if (ProgressFallback.empty())
+            cannotKeep(keyed.Error, {});
+        else
+            cannotKeep(ProgressFallback + "\n" + keyed.Error, readPassedOver());
+        MirrorEntries();
         return;
     }
-    const std::string name = ProgressFileName(PuzzleTitle);
     const std::string path = keyed.Path + name;
     if (!ProgressLock.Lock(path)) {
         if (ProgressLock.Busy) {
@@ -72,31 +103,43 @@ void TRunKelvoForm1::RestoreProgressFile()
 
     const TFileResult restored = RestoreProgress(FullPuzzle, path);
     FirstOpen = !restored.Found;
-    if (!restored.Found) {
-        // Letters left in the private temporary folder (by an older player,
-        // or while the state folder could not be used), taken over once.
-        const TTempFolder old = FindTempFolder(false);
-        for (const std::string &oldPath : {old.Path + key + "/" + name, old.Path + name}) {
-            if (!old.Error.empty() || oldPath == path)
-                continue;
-            const TFileResult carried = RestoreProgress(FullPuzzle, oldPath);
-            if (!carried.Found || !carried.Ok)
-                continue;
-            FirstOpen = false;
-            if (SaveProgress(FullPuzzle, path).Ok)
-                ::unlink(oldPath.c_str());
-            break;
-        }
-    } else if (!restored.Ok) {
+    if (restored.Found && !restored.Ok) {
         std::string error;
         const std::string aside = SetAside(path, error);
         if (aside.empty()) {
-            cannotKeep(restored.Message + "\n" + error);
+            cannotKeep(restored.Message + "\n" + error, {});
             return;
         }
         tell(QStringLiteral("%1\n\nIt was kept as %2, and play starts with the letters of the "
                             "puzzle itself.")
                  .arg(Text(restored.Message), Text(aside)));
+    }
+    const bool restoredOk = restored.Found && restored.Ok;
+    if (ProgressFallback.empty()) {
+        // Letters left in the private temporary folder (by an older player,
+        // or while the state folder could not be used), taken over once.
+        // Laid over letters the state folder holds, since an older player
+        // that passed the state folder over started from an empty grid.
+        const TTempFolder old = FindTempFolder(false);
+        for (const std::string &oldPath : {old.Path + key + "/" + name, old.Path + name}) {
+            if (!old.Error.empty() || oldPath == path)
+                continue;
+            TFullPuzzle carried = FullPuzzle;
+            const TFileResult read = RestoreProgress(carried, oldPath);
+            if (!read.Found || !read.Ok)
+                continue;
+            FirstOpen = false;
+            if (restoredOk)
+                LayOver(carried);
+            else
+                FullPuzzle = std::move(carried);
+            if (SaveProgress(FullPuzzle, path).Ok)
+                ::unlink(oldPath.c_str());
+            break;
+        }
+    } else {
+        tell(Text(FallbackNotice(ProgressFallback, TempFolder)
+                  + (restoredOk ? std::string() : readPassedOver())));
     }
     MirrorEntries();
     Keeper.Keep(path);

@@ -237,8 +237,7 @@ void TRunKelvoForm1::FormCreate()
     const TProgressFolder folder = FindProgressFolder();
     TempFolder = folder.Path;
     ProgressProblem = folder.Error;
-    if (!folder.Fallback.empty())
-        std::fprintf(stderr, "RunKelvo: %s\n", folder.Fallback.c_str());
+    ProgressFallback = folder.Path.empty() ? std::string() : folder.Fallback;
     SetPuzzleTitle(DerivePuzzleTitle(ProgramFile));
 }
 

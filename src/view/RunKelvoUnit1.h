@@ -70,6 +70,8 @@ public:
     std::string ProgramFile; // the program's path as bytes
     // Why the letters cannot be kept, when they cannot.
     std::string ProgressProblem;
+    // Why the state folder was passed over for TempFolder, when it was.
+    std::string ProgressFallback;
     TProgressKeeper Keeper;
     TProgressLock ProgressLock;
     // Why the run ended before play began (no puzzle, damaged record): the

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // End-to-end tests of the solver's letters across everything that ends a
 // program: signals, kill -9, a restart after /tmp was emptied, two puzzles
-// that share a file name, two copies of one puzzle, refused folders, an
+// that share a file name, two copies of one puzzle, refused folders, a state
+// folder restored open to others, one refused and one of another user, an
 // unreadable progress file and a program file named in Windows-1252. Each
 // flow packs minicat.txt (or minidog.txt), starts the program in the X server
 // of run-in-xvfb.sh with TMPDIR and XDG_STATE_HOME of its own, types with
@@ -122,6 +123,9 @@ private slots:
     void twoPuzzlesOfOneFileNameKeepTheirOwnLetters();
     void secondCopyOfAnOpenPuzzleEndsAndLeavesTheLettersAlone();
     void refusedFoldersAreToldAtStartAndAtClose();
+    void stateFolderRestoredOpenToOthersKeepsItsLetters();
+    void refusedStateFolderIsToldAndItsLettersMoveBackLater();
+    void lettersInAStateFolderOfAnotherUserAreStillRead();
     void unreadableProgressFileIsKeptAndTheSolverTold();
     void programNamedInWindows1252Plays();
 
@@ -137,6 +141,10 @@ private:
     bool DismissBox(const QString &title, const QString &shot = {});
     // Every progress file of a title, one per puzzle folder, by its bytes.
     QByteArrayList ProgressFiles(const QByteArray &title) const;
+    // The same in the private temporary folder.
+    QByteArrayList TemporaryFiles(const QByteArray &title) const;
+    // True when no message box captioned `title` comes up in a while.
+    bool NoBox(const QString &title);
 
     std::unique_ptr<QTemporaryDir> Dir;
     std::vector<std::unique_ptr<QProcess>> Players;
@@ -256,16 +264,33 @@ bool ProgressEndToEnd::DismissBox(const QString &title, const QString &shot)
         && WaitFor([&] { return VisibleWindows(pattern).isEmpty(); });
 }
 
-QByteArrayList ProgressEndToEnd::ProgressFiles(const QByteArray &title) const
+namespace {
+QByteArrayList FilesIn(const QString &folder, const QByteArray &title)
 {
     QByteArrayList files;
-    const QString state = Dir->filePath("state/runkelvo");
-    for (const QString &key : QDir(state).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
-        const QByteArray path = QFile::encodeName(state + '/' + key + '/') + title + ".ANTXS";
+    for (const QString &key : QDir(folder).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        const QByteArray path = QFile::encodeName(folder + '/' + key + '/') + title + ".ANTXS";
         if (::access(path.constData(), F_OK) == 0)
             files << path;
     }
     return files;
+}
+} // namespace
+
+QByteArrayList ProgressEndToEnd::ProgressFiles(const QByteArray &title) const
+{
+    return FilesIn(Dir->filePath("state/runkelvo"), title);
+}
+
+QByteArrayList ProgressEndToEnd::TemporaryFiles(const QByteArray &title) const
+{
+    return FilesIn(Dir->filePath(QStringLiteral("tmp/runkelvo-%1").arg(::getuid())), title);
+}
+
+bool ProgressEndToEnd::NoBox(const QString &title)
+{
+    QThread::msleep(1000);
+    return VisibleWindows(QStringLiteral("^%1$").arg(title)).isEmpty();
 }
 
 // --- Ways out ---------------------------------------------------------------
@@ -408,6 +433,109 @@ void ProgressEndToEnd::refusedFoldersAreToldAtStartAndAtClose()
     QVERIFY(player->state() == QProcess::Running);
     QCOMPARE(w.Shown(), RateShown);
     QCOMPARE(QDir(temp).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
+}
+
+// A state folder copied back from a backup, or made by hand under umask 022,
+// is the solver's own: its letters open and new ones are kept there.
+void ProgressEndToEnd::stateFolderRestoredOpenToOthersKeepsItsLetters()
+{
+    const QString program = Pack("minicat.txt", "restored.run");
+    QProcess *player = nullptr;
+    TWindow w;
+    QVERIFY(!program.isEmpty() && Play(program, "RESTORED", true, player, w));
+    QVERIFY(CloseFromToolBar(player, w));
+    const QByteArray file = ProgressFiles("RESTORED").value(0);
+    const QByteArray state = QFile::encodeName(Dir->filePath("state/runkelvo"));
+    const QByteArray keyed = QFile::encodeName(QFileInfo(QFile::decodeName(file)).path());
+    QVERIFY(::chmod(state.constData(), 0755) == 0 && ::chmod(keyed.constData(), 0755) == 0);
+
+    QVERIFY(Play(program, "RESTORED", false, player, w));
+    QVERIFY(NoBox("RESTORED"));
+    QVERIFY(Xdotool(Click(w.CellPoint(1, 1)) + QStringList{"type", "c"}));
+    QVERIFY(WaitFor([&] { return w.Shown().first() == "#..."; }));
+    QVERIFY(CloseFromToolBar(player, w));
+    QCOMPARE(ReadAll(file), QByteArray("C   \r\n    \r\nRATE\r\n    \r\n"));
+    for (const QByteArray &folder : {state, keyed}) {
+        struct stat st {};
+        QVERIFY(::stat(folder.constData(), &st) == 0);
+        QCOMPARE(int(st.st_mode & 0777), 0700);
+    }
+    QCOMPARE(TemporaryFiles("RESTORED"), QByteArrayList());
+}
+
+// The state folder cannot be used (a file stands in its place): the solver
+// hears where the letters go instead, once; when the folder can be used
+// again, the letters move back to it.
+void ProgressEndToEnd::refusedStateFolderIsToldAndItsLettersMoveBackLater()
+{
+    const QString program = Pack("minicat.txt", "moved.run");
+    QVERIFY(!program.isEmpty());
+    const QString state = Dir->filePath("state/runkelvo");
+    QFile plain(state);
+    QVERIFY(plain.open(QIODevice::WriteOnly));
+    plain.close();
+
+    QProcess *player = Start(program);
+    QVERIFY(DismissBox("MOVED", "progress-state-folder-refused"));
+    QByteArray told; // the text of the box, as the player writes it to standard error
+    WaitFor([&] {
+        player->waitForReadyRead(100);
+        told += player->readAllStandardError();
+        return told.contains("can be used again.");
+    });
+    const QByteArray temp = QFile::encodeName(Dir->filePath(QStringLiteral("tmp/runkelvo-%1/").arg(::getuid())));
+    for (const QByteArray &part : {QByteArray("runkelvo is not a folder"), temp,
+                                   QByteArray("emptied when the computer starts")})
+        QVERIFY2(told.contains(part), told.constData());
+    TWindow w;
+    QVERIFY(Open(player, "^MOVED ", w));
+    QVERIFY(TypeRate(w));
+    QVERIFY(CloseFromToolBar(player, w)); // told once: Close asks nothing
+    QCOMPARE(ReadAll(TemporaryFiles("MOVED").value(0)), Rate);
+
+    QVERIFY(QFile::remove(state));
+    QVERIFY(Play(program, "MOVED", false, player, w));
+    QVERIFY(NoBox("MOVED"));
+    QVERIFY(CloseFromToolBar(player, w));
+    QCOMPARE(ReadAll(ProgressFiles("MOVED").value(0)), Rate);
+    QCOMPARE(TemporaryFiles("MOVED"), QByteArrayList());
+}
+
+// A state folder that came with a home folder from another machine belongs
+// to someone else here: it is not written, but the letters it holds are
+// shown, kept on in the temporary folder, and go back when it is the
+// solver's again.
+void ProgressEndToEnd::lettersInAStateFolderOfAnotherUserAreStillRead()
+{
+    const QString program = Pack("minicat.txt", "copied.run");
+    QProcess *player = nullptr;
+    TWindow w;
+    QVERIFY(!program.isEmpty() && Play(program, "COPIED", true, player, w));
+    QVERIFY(CloseFromToolBar(player, w));
+    const QByteArray state = QFile::encodeName(Dir->filePath("state/runkelvo"));
+    const uid_t other = ::getuid() == 65534 ? 65533 : 65534;
+    if (::chown(state.constData(), other, gid_t(-1)) != 0 || ::access(state.constData(), R_OK | X_OK) != 0)
+        QSKIP("cannot give a folder to another user and still read it here");
+
+    player = Start(program);
+    QVERIFY(DismissBox("COPIED", "progress-state-folder-of-another-user"));
+    QVERIFY(Open(player, "^COPIED ", w));
+    QVERIFY(WaitFor([&] { return w.Shown() == RateShown; }));
+    QVERIFY(Xdotool(Click(w.CellPoint(1, 1)) + QStringList{"type", "c"}));
+    QVERIFY(WaitFor([&] { return w.Shown().first() == "#..."; }));
+    QVERIFY(CloseFromToolBar(player, w));
+    const QByteArray played("C   \r\n    \r\nRATE\r\n    \r\n");
+    QCOMPARE(ReadAll(TemporaryFiles("COPIED").value(0)), played);
+    QCOMPARE(ReadAll(ProgressFiles("COPIED").value(0)), Rate); // not written
+
+    QVERIFY(::chown(state.constData(), ::getuid(), gid_t(-1)) == 0);
+    player = Start(program);
+    QVERIFY(Open(player, "^COPIED ", w));
+    QVERIFY(WaitFor([&] { return w.Shown().first() == "#..."; }));
+    QVERIFY(NoBox("COPIED"));
+    QVERIFY(CloseFromToolBar(player, w));
+    QCOMPARE(ReadAll(ProgressFiles("COPIED").value(0)), played);
+    QCOMPARE(TemporaryFiles("COPIED"), QByteArrayList());
 }
 
 void ProgressEndToEnd::unreadableProgressFileIsKeptAndTheSolverTold()

@@ -68,7 +68,8 @@ private slots:
     void keyDependsOnTheSolutionAlone();
     void stateFolderIsMadePrivateUnderXdgStateHome_data();
     void stateFolderIsMadePrivateUnderXdgStateHome();
-    void refusedStateFolderFallsBackToTheTemporaryFolder();
+    void stateFolderOfTheUsersOwnIsUsedAndEveryFallbackTold_data();
+    void stateFolderOfTheUsersOwnIsUsedAndEveryFallbackTold();
     void neitherFolderGivesBothReasons();
     void keyedFolderIsPrivate();
     void onlyLeftoversOfThisFilesSavesAreRemoved();
@@ -77,6 +78,7 @@ private slots:
     void restoreTellsMissingFromUnreadable_data();
     void restoreTellsMissingFromUnreadable();
     void linkToAFileOfOnesOwnIsReadAndWrittenThrough();
+    void linkOfAnotherUserIsNeverFollowed();
     void nameThatIsNotUtf8IsShownAsWindows1252_data();
     void nameThatIsNotUtf8IsShownAsWindows1252();
     void ownProgramFileIsTheKernelsPath();
@@ -124,6 +126,7 @@ void ProgressStoreTest::stateFolderIsMadePrivateUnderXdgStateHome()
     QFETCH(QString, expected);
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
+    QCOMPARE(::mkdir(QFile::encodeName(dir.filePath("home")).constData(), 0700), 0);
     TEnvironment env;
     env.Set("HOME", QFile::encodeName(dir.filePath("home")));
     env.Set("TMPDIR", QFile::encodeName(dir.path()));
@@ -147,21 +150,81 @@ void ProgressStoreTest::stateFolderIsMadePrivateUnderXdgStateHome()
     QVERIFY(!QFile::exists(dir.filePath("relative")));
 }
 
-void ProgressStoreTest::refusedStateFolderFallsBackToTheTemporaryFolder()
+void ProgressStoreTest::stateFolderOfTheUsersOwnIsUsedAndEveryFallbackTold_data()
 {
+    // state: what stands at XDG_STATE_HOME/runkelvo, a folder of the given
+    // mode, "other" (another user's folder), "link" (the user's link to a
+    // folder of theirs at 0755), "other link" (another user's link to the
+    // same), or "no home" (XDG_STATE_HOME unset and HOME missing).
+    QTest::addColumn<QString>("state");
+    QTest::addColumn<QString>("used");   // relative to the test folder
+    QTest::addColumn<QString>("notice"); // a part of what the solver is told; "" nothing
+    QTest::newRow("0755, the user's") << "0755" << "state/runkelvo/" << "";
+    QTest::newRow("0775, the user's") << "0775" << "state/runkelvo/" << "";
+    QTest::newRow("0777, the user's") << "0777" << "state/runkelvo/" << "";
+    QTest::newRow("0700, the user's") << "0700" << "state/runkelvo/" << "";
+    QTest::newRow("another user's") << "other" << "tmp/runkelvo-UID/"
+                                    << "state/runkelvo belongs to another user.";
+    QTest::newRow("a link of the user's own") << "link" << "state/runkelvo/" << "";
+    QTest::newRow("a link of another user") << "other link" << "tmp/runkelvo-UID/"
+                                            << "state/runkelvo is a symbolic link of another user.";
+    QTest::newRow("no home folder") << "no home" << "tmp/runkelvo-UID/"
+                                    << "There is no home folder to keep progress in.";
+}
+
+void ProgressStoreTest::stateFolderOfTheUsersOwnIsUsedAndEveryFallbackTold()
+{
+    QFETCH(QString, state);
+    QFETCH(QString, used);
+    QFETCH(QString, notice);
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
+    QVERIFY(QDir().mkpath(dir.filePath("home")) && QDir().mkpath(dir.filePath("tmp"))
+            && QDir().mkpath(dir.filePath("state")));
     TEnvironment env;
+    env.Set("HOME", QFile::encodeName(dir.filePath("home")));
     env.Set("XDG_STATE_HOME", QFile::encodeName(dir.filePath("state")));
-    env.Set("TMPDIR", QFile::encodeName(dir.path()));
-    QVERIFY(QDir().mkpath(dir.filePath("state/runkelvo")));
-    QCOMPARE(::chmod(QFile::encodeName(dir.filePath("state/runkelvo")).constData(), 0777), 0);
+    env.Set("TMPDIR", QFile::encodeName(dir.filePath("tmp")));
+    const QByteArray folder = QFile::encodeName(dir.filePath("state/runkelvo"));
+    const QByteArray elsewhere = QFile::encodeName(dir.filePath("elsewhere"));
+    const uid_t other = ::getuid() == 65534 ? 65533 : 65534;
+    bool mode = false;
+    const int bits = state.toInt(&mode, 8);
+    if (mode) {
+        QCOMPARE(::mkdir(folder.constData(), 0700), 0);
+        QCOMPARE(::chmod(folder.constData(), mode_t(bits)), 0);
+    } else if (state == "other") {
+        QCOMPARE(::mkdir(folder.constData(), 0700), 0);
+        if (::chown(folder.constData(), other, gid_t(-1)) != 0)
+            QSKIP("cannot give a folder to another user here");
+    } else if (state == "link" || state == "other link") {
+        QCOMPARE(::mkdir(elsewhere.constData(), 0755), 0);
+        QCOMPARE(::chmod(elsewhere.constData(), 0755), 0);
+        QCOMPARE(::symlink(elsewhere.constData(), folder.constData()), 0);
+        if (state == "other link" && ::lchown(folder.constData(), other, gid_t(-1)) != 0)
+            QSKIP("cannot give a link to another user here");
+    } else if (state == "no home") {
+        env.Set("XDG_STATE_HOME", QByteArray());
+        env.Set("HOME", QFile::encodeName(dir.filePath("gone")));
+    }
 
     const TProgressFolder found = FindProgressFolder();
+    used.replace("UID", QString::number(::getuid()));
+    QCOMPARE(found.Path, dir.filePath(used).toStdString());
     QCOMPARE(found.Error, std::string());
-    QCOMPARE(found.Path, dir.filePath(QStringLiteral("runkelvo-%1/").arg(::getuid())).toStdString());
-    QVERIFY2(found.Fallback.find("open to other users") != std::string::npos, found.Fallback.c_str());
-    QCOMPARE(int(ModeOf(dir.filePath("state/runkelvo")) & 0777), 0777); // refused, not repaired
+    if (notice.isEmpty()) {
+        QCOMPARE(found.Fallback, std::string());
+        // The folder the letters go to is the user's alone from now on.
+        QCOMPARE(int(ModeOf(QFile::decodeName(state == "link" ? elsewhere : folder)) & 0777), 0700);
+    } else {
+        const std::string told = FallbackNotice(found.Fallback, found.Path);
+        for (const std::string &part : {notice.toStdString(), found.Path,
+                                        std::string("emptied when the computer starts")})
+            QVERIFY2(told.find(part) != std::string::npos, told.c_str());
+    }
+    QVERIFY(!QFile::exists(dir.filePath("gone"))); // a missing home folder is never made
+    if (state == "other link")
+        QCOMPARE(int(ModeOf(QFile::decodeName(elsewhere)) & 0777), 0755); // not touched
 }
 
 void ProgressStoreTest::neitherFolderGivesBothReasons()
@@ -192,9 +255,18 @@ void ProgressStoreTest::keyedFolderIsPrivate()
     QCOMPARE(made.Path, dir.filePath("0123456789abcdef/").toStdString());
     QCOMPARE(int(ModeOf(dir.filePath("0123456789abcdef")) & 0777), 0700);
 
+    // One restored from a backup: the user's, tightened.
     QVERIFY(QDir().mkdir(dir.filePath("open")));
     QCOMPARE(::chmod(QFile::encodeName(dir.filePath("open")).constData(), 0755), 0);
-    QVERIFY(!KeyedFolder(dir.path().toStdString() + "/", "open").Error.empty());
+    QCOMPARE(KeyedFolder(dir.path().toStdString() + "/", "open").Path, dir.filePath("open/").toStdString());
+    QCOMPARE(int(ModeOf(dir.filePath("open")) & 0777), 0700);
+
+    QVERIFY(QDir().mkdir(dir.filePath("theirs")));
+    if (::chown(QFile::encodeName(dir.filePath("theirs")).constData(), ::getuid() == 65534 ? 65533 : 65534,
+                gid_t(-1))
+        != 0)
+        QSKIP("cannot give a folder to another user here");
+    QVERIFY(!KeyedFolder(dir.path().toStdString() + "/", "theirs").Error.empty());
 }
 
 // A save cut short leaves TITLE.ANTXS.save-XXXXXX; nothing else matches.
@@ -337,6 +409,29 @@ void ProgressStoreTest::linkToAFileOfOnesOwnIsReadAndWrittenThrough()
     QCOMPARE(ReadFile(target), QByteArray("AB \r\n   \r\n  I\r\n"));
     QCOMPARE(Names(dir.filePath("synced")), QStringList{"crossword.txt"});
     QCOMPARE(Names(dir.filePath("private")), QStringList{"CROSSWORD.ANTXS"});
+}
+
+// A state folder once open to others may hold a link another user put there,
+// pointing to a file of the solver's: it is neither read nor written through.
+void ProgressStoreTest::linkOfAnotherUserIsNeverFollowed()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString target = dir.filePath("dotfile");
+    const QString link = dir.filePath("CROSSWORD.ANTXS");
+    QVERIFY(WriteFile(target, "AB \r\n"));
+    QVERIFY(QFile::link(target, link));
+    if (::lchown(QFile::encodeName(link).constData(), ::getuid() == 65534 ? 65533 : 65534, gid_t(-1)) != 0)
+        QSKIP("cannot give a link to another user here");
+
+    TPuzzleRecord record = fixture::RecordFromGrid({"ABC", "DEF", "GHI"});
+    const TFileResult restored = RestoreProgress(record, link.toStdString());
+    QVERIFY(restored.Found && !restored.Ok);
+    QCOMPARE(fixture::EntryRows(record)[0], std::string("   "));
+    record.SetEntry(3, 3, 'I');
+    QVERIFY(SaveProgress(record, link.toStdString()).Ok);
+    QCOMPARE(ReadFile(target), QByteArray("AB \r\n"));
+    QVERIFY(!QFileInfo(link).isSymLink());
 }
 
 void ProgressStoreTest::nameThatIsNotUtf8IsShownAsWindows1252_data()

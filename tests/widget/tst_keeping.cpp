@@ -50,6 +50,7 @@ private slots:
     void leftoversOfACutShortSaveAreRemovedAtStart();
     void lettersOfTheOldTemporaryFolderAreCarriedOverOnce_data();
     void lettersOfTheOldTemporaryFolderAreCarriedOverOnce();
+    void carriedLettersAreLaidOverThoseOfTheStateFolder();
     void twoPuzzlesOfOneNameKeepTheirOwnLetters();
     void linkTheSolverMadeIsReadAndWrittenThrough();
 };
@@ -154,6 +155,25 @@ void KeepingTest::lettersOfTheOldTemporaryFolderAreCarriedOverOnce()
     QVERIFY(other.Start());
     QCOMPARE(other.Entries(1), QStringLiteral("..#.."));
     QVERIFY(other.Form().close());
+}
+
+// An older player that passed the state folder over started from an empty
+// grid: the letters typed then and the ones kept before are both kept, the
+// later ones winning a square both filled.
+void KeepingTest::carriedLettersAreLaidOverThoseOfTheStateFolder()
+{
+    auto tmp = NewTempDir();
+    TPlayer p(MakeRecord(Grid5()), tmp->path());
+    QVERIFY(p.WriteProgress("AB   \r\n     \r\nIJ   \r\n"));
+    const QString folder = p.TempProgressFolder() + QString::fromStdString(PuzzleKey(MakeRecord(Grid5()))) + '/';
+    QVERIFY(MakePrivateFolders({p.TempProgressFolder(), folder}));
+    QVERIFY(WriteAll(folder + "CROSSWORD.ANTXS", "X  CD\r\n"));
+    QVERIFY(p.Start());
+    QCOMPARE(p.Entries(1), QStringLiteral("XB#CD"));
+    QCOMPARE(p.Entries(3), QStringLiteral("IJ..."));
+    QCOMPARE(ReadAll(p.ProgressPath()), QByteArray("XB CD\r\n     \r\nIJ   \r\n     \r\n     \r\n"));
+    QVERIFY(!QFile::exists(folder + "CROSSWORD.ANTXS"));
+    QVERIFY(p.Form().close());
 }
 
 void KeepingTest::twoPuzzlesOfOneNameKeepTheirOwnLetters()

@@ -2,6 +2,7 @@
 // The solver's letters kept across runs: written when the window closes, read
 // back when a program file of the same name starts.
 #include "PlayerFixture.h"
+#include "puzzle/ProgressStore.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -38,6 +39,8 @@ private slots:
     void programWithoutAPuzzleLeavesTheProgressFileAlone();
     void progressFolderThatIsNotPrivateIsNotUsed_data();
     void progressFolderThatIsNotPrivateIsNotUsed();
+    void lettersOfAStateFolderOfAnotherUserAreReadAndTheSolverTold_data();
+    void lettersOfAStateFolderOfAnotherUserAreReadAndTheSolverTold();
 };
 
 void ProgressTest::closingWritesTheLettersIntoThePrivateFolder()
@@ -183,17 +186,18 @@ void ProgressTest::programWithoutAPuzzleLeavesTheProgressFileAlone()
 
 void ProgressTest::progressFolderThatIsNotPrivateIsNotUsed_data()
 {
-    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("temporaryKind");
     QTest::newRow("open to other users") << QStringLiteral("open");
     QTest::newRow("symbolic link to a folder") << QStringLiteral("link");
     QTest::newRow("a plain file") << QStringLiteral("file");
 }
 
-// Both the state folder and the private temporary folder are refused: the
-// solver is told at start and asked at Close, and nothing is read or written.
+// The private temporary folder is refused (kind), and the state folder too
+// (a plain file stands in its place): the solver is told at start and asked at
+// Close, and nothing is read or written.
 void ProgressTest::progressFolderThatIsNotPrivateIsNotUsed()
 {
-    QFETCH(QString, kind);
+    QFETCH(QString, temporaryKind);
     auto tmp = NewTempDir();
     const QString elsewhere = tmp->filePath(QStringLiteral("elsewhere"));
     QVERIFY(QDir().mkdir(elsewhere));
@@ -202,6 +206,7 @@ void ProgressTest::progressFolderThatIsNotPrivateIsNotUsed()
     const QStringList folders{tmp->filePath(QStringLiteral("runkelvo-%1").arg(::getuid())),
                               tmp->filePath(QStringLiteral("state/runkelvo"))};
     for (const QString &folder : folders) {
+        const QString kind = folder == folders.last() ? QStringLiteral("file") : temporaryKind;
         if (kind == QLatin1String("open")) {
             QVERIFY(QDir().mkdir(folder));
             QVERIFY(::chmod(QFile::encodeName(folder).constData(), 0755) == 0);
@@ -248,6 +253,59 @@ void ProgressTest::progressFolderThatIsNotPrivateIsNotUsed()
         files << QFileInfo(file).canonicalFilePath();
     files.removeDuplicates();
     QCOMPARE(written.size(), files.size());
+}
+
+void ProgressTest::lettersOfAStateFolderOfAnotherUserAreReadAndTheSolverTold_data()
+{
+    QTest::addColumn<bool>("temporaryUsable");
+    QTest::newRow("kept in the temporary folder instead") << true;
+    QTest::newRow("kept nowhere") << false;
+}
+
+// A state folder that came with a home folder from another machine belongs to
+// someone else: it is never written, but the letters in it are shown, and the
+// solver is told once where the letters go instead.
+void ProgressTest::lettersOfAStateFolderOfAnotherUserAreReadAndTheSolverTold()
+{
+    QFETCH(bool, temporaryUsable);
+    auto tmp = NewTempDir();
+    const TPuzzleRecord record = MakeRecord(Grid5());
+    const QString state = tmp->filePath(QStringLiteral("state/runkelvo"));
+    const QString keyed = state + '/' + QString::fromStdString(PuzzleKey(record));
+    QVERIFY(MakePrivateFolders({tmp->filePath(QStringLiteral("state")), state, keyed}));
+    QFile kept(keyed + QStringLiteral("/CROSSWORD.ANTXS"));
+    QVERIFY(kept.open(QIODevice::WriteOnly) && kept.write("AB   \r\n") == 7);
+    kept.close();
+    const QByteArray stateBytes = QFile::encodeName(state);
+    if (::chown(stateBytes.constData(), ::getuid() == 65534 ? 65533 : 65534, gid_t(-1)) != 0
+        || ::access(stateBytes.constData(), R_OK | X_OK) != 0)
+        QSKIP("cannot give a folder to another user and still read it here");
+    if (!temporaryUsable) {
+        QFile plain(tmp->filePath(QStringLiteral("runkelvo-%1").arg(::getuid())));
+        QVERIFY(plain.open(QIODevice::WriteOnly));
+    }
+
+    TPlayer p(record, tmp->path());
+    QCOMPARE(p.ProgressPath(), kept.fileName());
+    p.Boxes.Expect();
+    QVERIFY(p.Start());
+    QTRY_COMPARE(p.Boxes.Seen.size(), 1);
+    const QString told = p.Boxes.Seen.first();
+    for (const QString &part : {QStringLiteral("belongs to another user"),
+                                QStringLiteral("The letters kept before in %1 are shown").arg(p.ProgressPath())})
+        QVERIFY2(told.contains(part), qPrintable(told));
+    QVERIFY2(told.contains(QLatin1String("emptied when the computer starts")) == temporaryUsable, qPrintable(told));
+    QCOMPARE(p.Entries(1), QStringLiteral("AB#.."));
+    p.Click(4, 1);
+    p.Type(QStringLiteral("d"));
+    if (!temporaryUsable)
+        p.Boxes.Expect(QStringLiteral("Close Without Saving"));
+    QVERIFY(p.Form().close());
+    QCOMPARE(p.Boxes.Seen.size(), temporaryUsable ? 1 : 2); // told once when the letters are kept
+    QCOMPARE(ReadAll(p.ProgressPath()), QByteArray("AB   \r\n"));
+    if (temporaryUsable)
+        QCOMPARE(ReadAll(p.TempProgressFolder() + p.ProgressPath().mid(p.PrivateFolder().size())),
+                 ProgressOf({"AB D ", "     ", "     ", "     ", "     "}));
 }
 
 QTEST_MAIN(ProgressTest)
