@@ -356,6 +356,9 @@ void FullImportTest::dumpReadsBackIntoTheSameFullPuzzle_data()
     for (const char *name : FIXTURES)
         QTest::newRow(name) << QByteArray::fromStdString(Fixture(QString::fromLatin1(name)));
     QTest::newRow("a text") << Q(ExampleText());
+    // Answers that the grid's own syntax uses: ':' would make a row a key line.
+    QTest::newRow("answers of ':', '[', '#' and ']'")
+        << Q(Lines({"grid:", "B[:][[]", "[#]x[A]]]", "across:", "1 a", "4 b", "down:", "1 c", "2 d", "3 e"}));
 }
 
 void FullImportTest::dumpReadsBackIntoTheSameFullPuzzle()
