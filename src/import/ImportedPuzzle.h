@@ -1,10 +1,11 @@
 // SPDX-License-Identifier: MIT
 // Puzzles made by other programs (.puz and .ipuz files): how a source is
 // recognised, what their readers share, and the steps that turn a grid of any
-// shape into a model the builder takes.
+// shape into a full puzzle and the model of its record copy.
 //
 // Every reader here works on the bytes of a file, never on the file itself,
-// and ends either in errors or in a model ready for BuildPuzzleRecord.
+// and ends either in errors or in a full puzzle (TImportResult::Full) with
+// the model of its record copy ready for BuildPuzzleRecord.
 #pragma once
 
 #include "PuzzleBuilder.h"
@@ -17,7 +18,9 @@
 struct TImportOptions {
     std::string Key;             // the four digits of a scrambled .puz; empty for none
     std::optional<int> Language; // overrides the language chosen from the letters
-    bool Shorten = false;        // cut texts that do not fit instead of refusing them
+    // Kept for the packer's --shorten, which older scripts give: the record
+    // copy is always shortened, the full puzzle never.
+    bool Shorten = false;
 };
 
 // Imported sources have no lines: their errors and warnings carry Line 0 and
@@ -41,10 +44,10 @@ enum class TSourceKind { Text, Puz, Ipuz, Program, Record };
 
 // What a file holds, known by its content: a puzzle program (an ELF file, one
 // of exactly a program's size, or a larger one whose tail carries a full
-// puzzle), a bare record (RECORD_SIZE bytes opening
-// with a grid size of 1 to MAX_GRID), the .puz header magic anywhere in it, a
-// JSON object (an ipuz file). Content that says nothing falls back on the
-// extension (.puz, .ipuz), and then on the text form.
+// puzzle), a bare record (RECORD_SIZE bytes opening with a grid size of 1 to
+// MAX_GRID), the .puz header magic anywhere in it, a JSON object (an ipuz
+// file). Content that says nothing falls back on the extension (.puz,
+// .ipuz), and then on the text form.
 TSourceKind DetectSourceKind(const std::string &bytes, const std::string &path);
 
 // Reads .puz or .ipuz bytes, whichever they hold; bytes of any other kind
@@ -86,7 +89,6 @@ void ShortenTexts(TPuzzleModel &model, std::vector<TPuzzleError> &warnings);
 
 // One text cut to at most `capacity` Windows-1252 bytes, the last of them '…'.
 std::string ShortenCp1252(const std::string &bytes, size_t capacity);
-
 
 // "row 3, column 5"
 std::string SquareName(int row, int col);

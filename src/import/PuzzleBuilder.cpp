@@ -506,8 +506,9 @@ TFullBuildResult BuildFullPuzzle(const TPuzzleModel &model, bool checkLanguage)
     if (!CheckFullGridShape(model, errors))
         return finish();
     full.Resize(static_cast<int>(model.Rows.front().Cells.size()), static_cast<int>(model.Rows.size()));
-    TPermittedKeys keys;
+    TPermittedKeys keys, widest;
     ChoosePermittedKeys(keys, languageOk ? model.Language : 0);
+    ChoosePermittedKeys(widest, 8);
     for (int row = 1; row <= full.Height; ++row) {
         const TModelRow &source = model.Rows[static_cast<size_t>(row - 1)];
         for (int col = 1; col <= full.Width; ++col) {
@@ -542,7 +543,9 @@ TFullBuildResult BuildFullPuzzle(const TPuzzleModel &model, bool checkLanguage)
                 const bool isLetter = (letter >= 'A' && letter <= 'Z') || letter == 0x8A || letter == 0x8C
                     || letter == 0x8E || letter == 0x9F || (letter >= 0xC0 && letter <= 0xD6)
                     || (letter >= 0xD8 && letter <= 0xDF);
-                if (isLetter && (!keys.Contains(letter) || IsCommandKey(letter)))
+                // A letter no language types is typed through the alphabet.
+                if (isLetter && letter != BLACK_CELL && widest.Contains(letter)
+                    && (!keys.Contains(letter) || IsCommandKey(letter)))
                     errors.Add(source.Line, where + "'" + from.Letter + "' is not a letter of language "
                                                 + std::to_string(model.Language) + " ("
                                                 + DescribeLetters(model.Language) + ")");

@@ -86,6 +86,7 @@ struct TFullBuildResult {
 // square unless the model has no solution, one clue for each word, UTF-8
 // texts without control characters, a language of 0 to 8) and makes the full
 // puzzle: answers upper-cased, texts trimmed, the alphabet collected. With
-// `checkLanguage`, an answer that is a single Windows-1252 letter must also be
-// a letter of the model's language, as it must for the record.
+// `checkLanguage`, an answer that is a single Windows-1252 letter that some
+// language types must also be a letter of the model's language, as it must
+// for the record.
 TFullBuildResult BuildFullPuzzle(const TPuzzleModel &model, bool checkLanguage);

@@ -433,7 +433,8 @@ std::string SquareText(const TFullPuzzle &puzzle, const TFullCell &cell)
     if (!puzzle.HasSolution)
         return ".";
     const auto characters = SplitUtf8(cell.Answer);
-    if (characters && characters->size() == 1 && cell.Answer != "#" && cell.Answer != "[")
+    // A ':' stands in brackets, so that no row reads as a key line ("ABC:").
+    if (characters && characters->size() == 1 && cell.Answer != "#" && cell.Answer != "[" && cell.Answer != ":")
         return cell.Answer;
     std::string inside;
     for (const char c : cell.Answer)

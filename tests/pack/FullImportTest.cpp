@@ -72,6 +72,8 @@ private slots:
     void scrambledFilesOpenWithTheirRealLettersWithoutAKey_data();
     void scrambledFilesOpenWithTheirRealLettersWithoutAKey();
     void aGivenKeyWinsOverTheSearch();
+    void theMostPlausibleKeyWinsWhenSeveralPass_data();
+    void theMostPlausibleKeyWinsWhenSeveralPass();
     void gridsLargerThan64AreRefused();
     void recordCopyIsTheNearestRecord_data();
     void recordCopyIsTheNearestRecord();
@@ -227,6 +229,46 @@ void FullImportTest::aGivenKeyWinsOverTheSearch()
     QVERIFY(ReadPuz(Fixture(QStringLiteral("scrambled.puz")), wrong).Ok());
 }
 
+void FullImportTest::theMostPlausibleKeyWinsWhenSeveralPass_data()
+{
+    QTest::addColumn<QString>("letters");
+    QTest::addColumn<QString>("key");
+    QTest::newRow("rare letters") << "JAZZQUIZ" << "1234";
+    QTest::newRow("common letters") << "TEAROSE" << "8080";
+    QTest::newRow("six letters") << "STRAND" << "0417";
+}
+
+// Short texts pass the checksum with several keys: the one whose letters
+// hold the fewest J, Q, X and Z wins, the lowest key on a tie. The slow
+// unscrambling of every key is the reference.
+void FullImportTest::theMostPlausibleKeyWinsWhenSeveralPass()
+{
+    QFETCH(QString, letters);
+    QFETCH(QString, key);
+    const std::string plain = letters.toStdString();
+    const std::string scrambled = ScrambleLetters(plain, key.toStdString());
+    const uint16_t checksum = TestPuzChecksum(plain);
+    int passing = 0;
+    int bestRare = 0;
+    std::array<int, 4> best{};
+    for (int number = 0; number < 10000; ++number) {
+        const std::array<int, 4> candidate{number / 1000, number / 100 % 10, number / 10 % 10, number % 10};
+        const std::string text = UnscramblePuzLetters(scrambled, candidate);
+        if (TestPuzChecksum(text) != checksum)
+            continue;
+        const int rare = int(std::count_if(text.begin(), text.end(),
+                                           [](char c) { return c == 'J' || c == 'Q' || c == 'X' || c == 'Z'; }));
+        if (passing++ == 0 || rare < bestRare) {
+            best = candidate;
+            bestRare = rare;
+        }
+    }
+    QVERIFY2(passing > 1, "the case needs several keys that pass");
+    const auto found = FindPuzKey(scrambled, checksum);
+    QVERIFY(found);
+    QCOMPARE(*found, best);
+}
+
 void FullImportTest::gridsLargerThan64AreRefused()
 {
     TPuzSource source;
@@ -314,6 +356,9 @@ void FullImportTest::dumpReadsBackIntoTheSameFullPuzzle_data()
     for (const char *name : FIXTURES)
         QTest::newRow(name) << QByteArray::fromStdString(Fixture(QString::fromLatin1(name)));
     QTest::newRow("a text") << Q(ExampleText());
+    // Answers that the grid's own syntax uses: ':' would make a row a key line.
+    QTest::newRow("answers of ':', '[', '#' and ']'")
+        << Q(Lines({"grid:", "B[:][[]", "[#]x[A]]]", "across:", "1 a", "4 b", "down:", "1 c", "2 d", "3 e"}));
 }
 
 void FullImportTest::dumpReadsBackIntoTheSameFullPuzzle()
