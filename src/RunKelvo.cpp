@@ -66,6 +66,7 @@ int PlayFile(TPackerRun &run, const std::string &ownProgram)
             + QString::fromStdString(JoinMessages(opened.Warnings, BOX_LINES));
     TRunKelvoForm1 form(ownProgram);
     form.PlayOpenedPuzzle(opened.Record, opened.Full, DeriveFileTitle(path));
+    form.AddMenuBar();
     return Play(form, warning);
 }
 } // namespace

@@ -4,6 +4,7 @@
 
 #include "logic/ArrowMove.h"
 #include "logic/Numbering.h"
+#include "logic/WordOrder.h"
 #include "logic/XwdGameProcsUnit.h"
 #include "puzzle/FullPuzzle.h"
 #include "puzzle/PermittedKeys.h"
@@ -71,7 +72,9 @@ void TRunKelvoForm1::EndSelection()
 
 void TRunKelvoForm1::StoreEntry(int col, int row, const std::string &entry)
 {
-    FullPuzzle.SetEntry(col, row, entry);
+    History.Store(FullPuzzle, Pencil, col, row, entry, false);
+    if (FullPuzzle.InGrid(col, row) && FullPuzzle.Index(col, row) < MarkedWrong.size())
+        MarkedWrong[FullPuzzle.Index(col, row)] = false;
     if (FullPuzzle.FromRecord) {
         const auto byte = RecordByteOf(entry);
         PuzzleRecord.SetEntry(col, row, byte ? *byte : 0);
@@ -153,6 +156,7 @@ void TRunKelvoForm1::EnterText(const std::string &text, bool literal)
     }
     StoreEntry(work.Col, work.Row, work.Ch == " " && !literal ? std::string() : work.Ch);
     PaintCell(work.Px, work.Py, ClueNumberAt(FullPuzzle, work.Col, work.Row), work.Colour);
+    const bool typedLetter = literal || (text != "\b" && text != "\r" && text != " " && text != "+");
     if (Direction == DIR_ACROSS) {
         if (work.Col < FullPuzzle.Width && !FullPuzzle.IsBlack(work.Col + 1, work.Row))
             work.MoveCurrent(CellSize, 0);
@@ -163,6 +167,23 @@ void TRunKelvoForm1::EnterText(const std::string &text, bool literal)
             work.MoveCurrent(0, CellSize);
         else
             EndSelection();
+    }
+    // Skip Filled Squares: a typed letter moves on to the word's next empty
+    // square, when it has one after this.
+    if (SkipFilled && typedLetter && Direction != DIR_NONE) {
+        const int col = CurrentX() / CellSize + 1;
+        const int row = CurrentY() / CellSize + 1;
+        if (!FullPuzzle.Entry(col, row).empty()) {
+            if (const auto empty = NextEmptyInWord(FullPuzzle, col, row, Direction == DIR_ACROSS)) {
+                // The filled squares passed over leave the highlight.
+                for (int c = col, r = row; c != empty->Col || r != empty->Row;
+                     Direction == DIR_ACROSS ? ++c : ++r)
+                    DrawCell((c - 1) * CellSize, (r - 1) * CellSize, ClueNumberAt(FullPuzzle, c, r), CellColour);
+                GridBox->ShowDrawing();
+                SetCurrentCell((empty->Col - 1) * CellSize + CurrentX() % CellSize,
+                               (empty->Row - 1) * CellSize + CurrentY() % CellSize);
+            }
+        }
     }
     AnnounceCell(work.Col, work.Row);
 }
@@ -183,6 +204,7 @@ void TRunKelvoForm1::WordBtnClick()
     // as many cells as the grid is long, and a fill that moves nothing will
     // never end the word.
     const int longest = std::max(FullPuzzle.Width, FullPuzzle.Height);
+    History.Begin();
     for (int i = 0; i < longest; ++i) {
         const uint32_t before = CurrentCell;
         char key = '+';
@@ -190,6 +212,7 @@ void TRunKelvoForm1::WordBtnClick()
         if (Direction == DIR_NONE || CurrentCell == before)
             break;
     }
+    History.End();
 }
 
 void TRunKelvoForm1::StartRebus()

@@ -55,6 +55,8 @@ void TRunKelvoForm1::SelectCell(int x, int y, Qt::MouseButton button)
     }
     SetCurrentCell(x, y);
     Direction = button == Qt::LeftButton ? DIR_ACROSS : DIR_DOWN;
+    if (const auto word = WordThrough(FullPuzzle, col, row, Direction == DIR_ACROSS))
+        LastWord = word;
     PaintWord(x, y, Yellow);
     if (Direction == DIR_ACROSS) {
         while (col > 1 && !FullPuzzle.IsBlack(col - 1, row))
@@ -125,6 +127,7 @@ void TRunKelvoForm1::SelectListWord(TClueListBox *list, TClueListBox *other, int
         Direction = direction;
         PaintWord(x, y, Yellow);
         SetCurrentCell(x, y);
+        LastWord = WordThrough(FullPuzzle, start.Col, start.Row, direction == DIR_ACROSS);
     } else {
         // A record out of word order names no cell: select nothing.
         Direction = DIR_NONE;

@@ -288,7 +288,11 @@ QString CellAccessibleName(int col, int row)
     if (cell.Shade != NO_SHADE)
         name += QStringLiteral(", shaded");
     const QString letter = EntryText(col, row);
-    return name + (letter.isEmpty() ? QStringLiteral(", empty") : QStringLiteral(", ") + letter);
+    name += letter.isEmpty() ? QStringLiteral(", empty") : QStringLiteral(", ") + letter;
+    const TRunKelvoForm1 *form = RunKelvoForm1;
+    if (form && FullPuzzle.Index(col, row) < form->MarkedWrong.size() && form->MarkedWrong[FullPuzzle.Index(col, row)])
+        name += QStringLiteral(", wrong");
+    return name;
 }
 
 void NotifyCellChanged(TGridBox *grid, int col, int row)

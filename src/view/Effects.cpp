@@ -14,7 +14,6 @@
 
 namespace {
 const QColor Silver(192, 192, 192);
-const QColor Red(255, 0, 0);
 
 const QColor CelebrationColours[8] = {
     QColor(128, 0, 0),   QColor(128, 0, 128), QColor(0, 128, 128), QColor(255, 0, 0),
@@ -82,27 +81,10 @@ void TRunKelvoForm1::MarkErrors()
     XwdProcs->Delay(5);
     if (Closing)
         return;
-    TCanvas &canvas = GridBox->Canvas();
-    const int notedWidth = canvas.PenWidthValue();
-    const QColor notedColour = canvas.PenColorValue();
-    canvas.SetPenWidth(2);
-    canvas.SetPenColor(Red);
-    for (int row = 1; row <= FullPuzzle.Height; ++row) {
-        for (int col = 1; col <= FullPuzzle.Width; ++col) {
-            if (!IsWrongSquare(FullPuzzle, col, row))
-                continue;
-            const int l = (col - 1) * CellSize;
-            const int t = (row - 1) * CellSize;
-            const int r = col * CellSize;
-            const int b = row * CellSize;
-            canvas.MoveTo(l + 6, t + 6);
-            canvas.LineTo(r - 5, b - 5);
-            canvas.MoveTo(r - 5, t + 6);
-            canvas.LineTo(l + 6, b - 5);
-        }
-    }
-    canvas.SetPenWidth(notedWidth);
-    canvas.SetPenColor(notedColour);
+    for (int row = 1; row <= FullPuzzle.Height; ++row)
+        for (int col = 1; col <= FullPuzzle.Width; ++col)
+            if (IsWrongSquare(FullPuzzle, col, row))
+                DrawErrorCross(col, row);
     GridBox->ShowDrawing();
 }
 

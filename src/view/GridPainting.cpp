@@ -153,6 +153,27 @@ void TRunKelvoForm1::DrawCell(int x, int y, int number, const QColor &colour)
         canvas.SetFont(font);
         canvas.SetBrushStyle(TBrushStyle::Solid);
     }
+    if (!MarkedWrong.empty() && FullPuzzle.InGrid(col, row) && MarkedWrong[FullPuzzle.Index(col, row)])
+        DrawErrorCross(col, row);
+}
+
+void TRunKelvoForm1::DrawErrorCross(int col, int row)
+{
+    TCanvas &canvas = GridBox->Canvas();
+    const int notedWidth = canvas.PenWidthValue();
+    const QColor notedColour = canvas.PenColorValue();
+    canvas.SetPenWidth(2);
+    canvas.SetPenColor(QColor(255, 0, 0));
+    const int l = (col - 1) * CellSize;
+    const int t = (row - 1) * CellSize;
+    const int r = col * CellSize;
+    const int b = row * CellSize;
+    canvas.MoveTo(l + 6, t + 6);
+    canvas.LineTo(r - 5, b - 5);
+    canvas.MoveTo(r - 5, t + 6);
+    canvas.LineTo(l + 6, b - 5);
+    canvas.SetPenWidth(notedWidth);
+    canvas.SetPenColor(notedColour);
 }
 
 void TRunKelvoForm1::PaintWord(int x, int y, const QColor &colour)

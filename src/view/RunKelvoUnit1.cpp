@@ -276,6 +276,9 @@ void TRunKelvoForm1::FormShow()
         return;
     }
     PuzzleTextIsUtf8 = !FullPuzzle.FromRecord;
+    MarkedWrong.assign(FullPuzzle.Cells.size(), false);
+    Pencil.Resize(FullPuzzle.Width, FullPuzzle.Height);
+    History.Clear();
     LayOutForPuzzle();
     ComputeCellSize();
     InitGridColours();
@@ -623,6 +626,8 @@ bool TRunKelvoForm1::ToolKeyDown(const QKeyEvent &event, QWidget *target)
             WordBtnClick();
         return true;
     }
+    if (DesktopKey(event))
+        return true;
     if (chord != Qt::ControlModifier)
         return false;
     if (event.isAutoRepeat())
@@ -686,6 +691,13 @@ bool TRunKelvoForm1::eventFilter(QObject *watched, QEvent *event)
     const int key = keyEvent->key();
     if (RebusKey(key, keyEvent->text()))
         return true;
+    // In the desktop application Tab walks the clues while a word is
+    // selected; with none, and in a puzzle program, it moves the focus.
+    if ((key == Qt::Key_Tab || key == Qt::Key_Backtab) && MenuBar && Direction != DIR_NONE
+        && (ChordOf(*keyEvent) & ~Qt::ShiftModifier) == Qt::NoModifier) {
+        NextWordClick(key == Qt::Key_Tab && !(ChordOf(*keyEvent) & Qt::ShiftModifier));
+        return true;
+    }
     if (key == Qt::Key_Tab || key == Qt::Key_Backtab)
         return false;
     if (key == Qt::Key_Insert && ChordOf(*keyEvent) == Qt::NoModifier && Direction != DIR_NONE

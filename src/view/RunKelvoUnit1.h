@@ -4,7 +4,11 @@
 
 #include "Controls.h"
 #include "ProgressKeeper.h"
+#include "logic/ClueLists.h"
 #include "logic/ClueWrap.h"
+#include "logic/MoveHistory.h"
+#include "logic/PencilMarks.h"
+#include "logic/WordSquares.h"
 #include "puzzle/ProgressStore.h"
 
 #include <QColor>
@@ -12,10 +16,12 @@
 #include <QPointer>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 
 class QKeyEvent;
+class QMenuBar;
 class THelpForm;
 struct TPuzzleRecord;
 struct TFullPuzzle;
@@ -112,6 +118,8 @@ public:
     // answer, in the puzzle's text encoding.
     std::string LetterShown(int col, int row) const;
     std::string CelebrationLetter(int col, int row) const;
+    // The red cross of a wrong square, in the pen the view keeps.
+    void DrawErrorCross(int col, int row);
     void PaintWord(int x, int y, const QColor &colour);
 
     // Selection
@@ -145,6 +153,43 @@ public:
     void FinishRebus();
     bool RebusEntry = false;
     std::string RebusText;
+
+    // The tools of the desktop application, each also on a key in a puzzle
+    // program. Every change of the letters is one step of History.
+    TMoveHistory History;
+    TPencilMarks Pencil;
+    // Squares Check Square or Check Word found wrong, until their letter changes.
+    std::vector<bool> MarkedWrong;
+    // The word last selected, for Check Word and Clear Word after typing has
+    // ended the selection.
+    std::optional<TWord> LastWord;
+    bool SkipFilled = false;
+    void SetSkipFilled(bool on) { SkipFilled = on; }
+    QMenuBar *MenuBar = nullptr;
+    // The menu bar of the desktop application above everything else; the
+    // window grows by its height. Called before the window is shown.
+    void AddMenuBar();
+    void UndoClick();
+    void RedoClick();
+    void CheckSquareClick();
+    void CheckWordClick();
+    void ClearWordClick();
+    void ClearPuzzleClick();
+    void RevealPuzzleClick();
+    // Tab and Shift+Tab (desktop application, a word selected), Ctrl+Tab
+    // and Ctrl+Shift+Tab (everywhere): the next or previous clue's word,
+    // across after across and then down.
+    void NextWordClick(bool forward);
+    void NextWordForward();
+    void NextWordBackward();
+    // Keys of the tools beyond the tool bar's (see AddMenuBar); true when
+    // the key was one of them.
+    bool DesktopKey(const QKeyEvent &event);
+    void OpenClick();
+    void AboutClick();
+    std::optional<TWord> CurrentWord() const;
+    std::optional<TCell> CurrentSquare() const;
+    bool IsInSelectedWord(int col, int row) const;
 
     // Title, author, copyright and notes in a message box (Ctrl+I); shown
     // by itself the first time a puzzle with notes opens.
@@ -185,6 +230,7 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
@@ -201,6 +247,13 @@ private:
     void AnnounceCell(int col = 0, int row = 0);
     void EndKeyReveal();
     void PaintRebusSquare();
+    void SelectSquare(int col, int row, bool across);
+    void ShowHistoryStep(const std::optional<TCell> &changed);
+    void MarkWrong(const std::vector<TCell> &squares);
+    void RepaintSquare(int col, int row);
+    // Empties (or reveals) the squares as one step of the history.
+    void FillSquares(const std::vector<TCell> &squares, bool reveal);
+    bool Confirm(const QString &question, const QString &action);
     // Copies the letters into the record of a puzzle that came from one.
     void MirrorEntries();
     // A grid larger than the record's, or clues longer than the clue bar

@@ -1,0 +1,261 @@
+// SPDX-License-Identifier: MIT
+// The solver's tools: the desktop application's menu bar and the keys that
+// work in a puzzle program too: undo and redo, check and reveal by square
+// and word, clearing, and walking the words.
+#include "PlayerFixture.h"
+
+#include "view/Accessibility.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTest>
+
+using namespace Fixture;
+
+namespace {
+void Chord(TPlayer &p, Qt::Key key, Qt::KeyboardModifiers modifiers)
+{
+    QTest::keyClick(p.KeyTarget(nullptr), key, modifiers);
+}
+} // namespace
+
+class ToolsTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { Q_INIT_RESOURCE(assets); }
+    void cleanup() { QCOMPARE(TakeUnexpectedBoxes(), QStringList()); }
+
+    void desktopMenuBarHoldsEveryToolWithItsKey_data();
+    void desktopMenuBarHoldsEveryToolWithItsKey();
+    void menuBarSitsAboveAnUnchangedWindow();
+    void puzzleProgramHasNoMenuBar();
+    void undoAndRedoWalkTheHistoryOneCommandAtATime();
+    void undoSelectsTheSquareItChanged();
+    void checkWordMarksOnlyTheWrongLettersUntilTheyChange();
+    void clearWordAndClearPuzzleAreUndoable();
+    void tabWalksTheCluesInTheDesktopApplicationOnly();
+    void skipFilledSquaresMovesToTheNextEmptySquare();
+};
+
+void ToolsTest::desktopMenuBarHoldsEveryToolWithItsKey_data()
+{
+    QTest::addColumn<QString>("menu");
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<QString>("keys");
+    const struct {
+        const char *Menu, *Item, *Keys;
+    } rows[] = {
+        {"File", "Open…", "Ctrl+O"},
+        {"File", "Close", "Ctrl+W"},
+        {"Edit", "Undo", "Ctrl+Z"},
+        {"Edit", "Redo", "Ctrl+Shift+Z"},
+        {"Edit", "Clear Word", "Ctrl+Backspace"},
+        {"Edit", "Clear Puzzle…", "Ctrl+Shift+Backspace"},
+        {"Puzzle", "Check Square", "Ctrl+K"},
+        {"Puzzle", "Check Word", "Ctrl+Shift+K"},
+        {"Puzzle", "Check Answers", "Ctrl+Return"},
+        {"Puzzle", "Reveal Square", "Ctrl+L"},
+        {"Puzzle", "Reveal Word", "Ctrl+Shift+L"},
+        {"Puzzle", "Reveal Puzzle…", "Ctrl+Shift+R"},
+        {"Puzzle", "Next Word", "Ctrl+Tab"},
+        {"Puzzle", "Previous Word", "Ctrl+Shift+Tab"},
+        {"Puzzle", "Notes", "Ctrl+I"},
+        {"View", "Skip Filled Squares", ""},
+        {"Help", "Help", "F1"},
+        {"Help", "About RunKelvo", ""},
+    };
+    for (const auto &row : rows)
+        QTest::newRow(row.Item) << row.Menu << row.Item << row.Keys;
+}
+
+void ToolsTest::desktopMenuBarHoldsEveryToolWithItsKey()
+{
+    QFETCH(QString, menu);
+    QFETCH(QString, item);
+    QFETCH(QString, keys);
+    TPlayer p(MakeRecord(Grid5()));
+    p.Form().AddMenuBar();
+    QVERIFY(p.Start());
+    const QAction *found = nullptr;
+    for (QAction *top : p.Form().MenuBar->actions()) {
+        if (top->text().remove(QLatin1Char('&')) != menu)
+            continue;
+        for (QAction *action : top->menu()->actions())
+            if (action->text().remove(QLatin1Char('&')) == item)
+                found = action;
+    }
+    QVERIFY2(found, qPrintable(menu + QStringLiteral(" > ") + item));
+    QCOMPARE(found->shortcut().toString(), keys);
+}
+
+void ToolsTest::menuBarSitsAboveAnUnchangedWindow()
+{
+    TPlayer p(MakeRecord(Grid5()));
+    p.Form().AddMenuBar();
+    QVERIFY(p.Start());
+    TRunKelvoForm1 &form = p.Form();
+    const int bar = form.MenuBar->height();
+    QVERIFY(bar > 0);
+    QCOMPARE(form.size(), QSize(712, 574 + bar));
+    QCOMPARE(form.MenuBar->geometry(), QRect(0, 0, 712, bar));
+    QCOMPARE(form.GridBox->geometry(), QRect(8, 8 + bar, 475, 475));
+    QCOMPARE(form.ToolBar->y(), 8 + 518 + bar);
+}
+
+void ToolsTest::puzzleProgramHasNoMenuBar()
+{
+    TPlayer p(MakeRecord(Grid5()));
+    QVERIFY(p.Start());
+    QVERIFY(!p.Form().MenuBar);
+    QVERIFY(p.Form().findChildren<QMenuBar *>().isEmpty());
+    QCOMPARE(p.Form().size(), QSize(712, 574));
+    QCOMPARE(p.Form().GridBox->geometry(), QRect(8, 8, 475, 475));
+}
+
+// Each row: what is done, then the grid (row 5 of Grid5) after it, after an
+// undo, and after a redo. Fill Word is one step; so is a typed letter.
+void ToolsTest::undoAndRedoWalkTheHistoryOneCommandAtATime()
+{
+    TPlayer p(MakeRecord(Grid5()));
+    QVERIFY(p.Start());
+    TRunKelvoForm1 &form = p.Form();
+    p.Click(1, 5);
+    p.Type(QStringLiteral("xy"));
+    QCOMPARE(p.Entries(5), QStringLiteral("XY..."));
+    Chord(p, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(p.Entries(5), QStringLiteral("X...."));
+    p.Click(1, 5);
+    form.WordBtnClick();
+    QCOMPARE(p.Entries(5), QStringLiteral("PQRST"));
+    Chord(p, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(p.Entries(5), QStringLiteral("X...."));
+    Chord(p, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(p.Entries(5), QStringLiteral("....."));
+    Chord(p, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(p.Entries(5), QStringLiteral("....."));
+    Chord(p, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(p.Entries(5), QStringLiteral("X...."));
+    Chord(p, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(p.Entries(5), QStringLiteral("PQRST"));
+    // The redone letters are drawn, and kept.
+    QVERIFY(p.Count(5, 5, Navy) > 0);
+    QVERIFY(form.SaveBeforeClose());
+}
+
+void ToolsTest::undoSelectsTheSquareItChanged()
+{
+    TPlayer p(MakeRecord(Grid5()));
+    QVERIFY(p.Start());
+    p.Click(1, 3);
+    p.Type(QStringLiteral("ijk"));
+    p.Click(1, 1);
+    Chord(p, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(p.Entries(3), QStringLiteral("IJ..."));
+    QCOMPARE(p.CurrentCol(), 3);
+    QCOMPARE(p.CurrentRow(), 3);
+    QCOMPARE(p.Form().Direction, DIR_ACROSS);
+}
+
+void ToolsTest::checkWordMarksOnlyTheWrongLettersUntilTheyChange()
+{
+    TPlayer p(MakeRecord(Grid5()));
+    QVERIFY(p.Start());
+    p.Click(1, 3);
+    p.Type(QStringLiteral("iXk"));
+    Chord(p, Qt::Key_K, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(p.Count(1, 3, Red), 0);
+    QVERIFY(p.Count(2, 3, Red) > 0);
+    QCOMPARE(p.Count(3, 3, Red), 0);
+    QCOMPARE(p.Count(4, 3, Red), 0); // empty squares are not wrong
+    QVERIFY(CellAccessibleName(2, 3).endsWith(QStringLiteral(", X, wrong")));
+    QVERIFY(!CellAccessibleName(1, 3).contains(QStringLiteral("wrong")));
+    // Nothing was revealed, and no box opened.
+    QCOMPARE(p.Entries(3), QStringLiteral("IXK.."));
+    p.Click(2, 3);
+    p.Type(QStringLiteral("j"));
+    QCOMPARE(p.Count(2, 3, Red), 0);
+    QVERIFY(!CellAccessibleName(2, 3).contains(QStringLiteral("wrong")));
+    // Check Square looks at the current square alone.
+    p.Click(4, 3);
+    p.Type(QStringLiteral("q"));
+    p.Click(3, 3);
+    Chord(p, Qt::Key_K, Qt::ControlModifier);
+    QCOMPARE(p.Count(4, 3, Red), 0);
+    p.Click(4, 3);
+    Chord(p, Qt::Key_K, Qt::ControlModifier);
+    QVERIFY(p.Count(4, 3, Red) > 0);
+}
+
+void ToolsTest::clearWordAndClearPuzzleAreUndoable()
+{
+    TPlayer p(MakeRecord(Grid5()));
+    p.WriteProgress(ProgressOf({"AB CD", "E FGH", "IJKLM", "N O  ", "PQRST"}));
+    QVERIFY(p.Start());
+    p.Click(1, 3);
+    Chord(p, Qt::Key_Backspace, Qt::ControlModifier);
+    QCOMPARE(p.Entries(3), QStringLiteral("....."));
+    QCOMPARE(p.Entries(1), QStringLiteral("AB#CD"));
+    Chord(p, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(p.Entries(3), QStringLiteral("IJKLM"));
+
+    p.Boxes.Expect(QStringLiteral("Cancel"));
+    Chord(p, Qt::Key_Backspace, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(p.Entries(1), QStringLiteral("AB#CD"));
+    p.Boxes.Expect(QStringLiteral("Clear Puzzle"));
+    Chord(p, Qt::Key_Backspace, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(p.Entries(), (QStringList{"..#..", ".#...", ".....", ".#.##", "....."}));
+    Chord(p, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(p.Entries(5), QStringLiteral("PQRST"));
+    QCOMPARE(p.Boxes.Seen.size(), 2);
+}
+
+void ToolsTest::tabWalksTheCluesInTheDesktopApplicationOnly()
+{
+    {
+        TPlayer p(MakeRecord(Grid5()));
+        p.Form().AddMenuBar();
+        QVERIFY(p.Start());
+        p.Click(1, 5);
+        p.Key(Qt::Key_Tab);
+        // The last across word (6, PQRST) is followed by the first down word.
+        QCOMPARE(p.Form().Direction, DIR_DOWN);
+        QCOMPARE(p.CurrentCol(), 1);
+        QCOMPARE(p.CurrentRow(), 1);
+        QCOMPARE(p.Form().DwnList->ItemIndex(), 0);
+        p.Key(Qt::Key_Backtab);
+        QCOMPARE(p.Form().Direction, DIR_ACROSS);
+        QCOMPARE(p.CurrentRow(), 5);
+    }
+    TPlayer p(MakeRecord(Grid5()));
+    QVERIFY(p.Start());
+    p.Click(1, 5);
+    QWidget *focused = QApplication::focusWidget();
+    p.Key(Qt::Key_Tab);
+    QCOMPARE(p.Form().Direction, DIR_ACROSS);
+    QCOMPARE(p.CurrentRow(), 5);
+    QVERIFY(QApplication::focusWidget() != focused);
+    // Ctrl+Tab is next word in a puzzle program too.
+    Chord(p, Qt::Key_Tab, Qt::ControlModifier);
+    QCOMPARE(p.Form().Direction, DIR_DOWN);
+}
+
+void ToolsTest::skipFilledSquaresMovesToTheNextEmptySquare()
+{
+    TPlayer p(MakeRecord(Grid5()));
+    p.WriteProgress(ProgressOf({"     ", "     ", " J L ", "     ", "     "}));
+    p.Form().AddMenuBar();
+    QVERIFY(p.Start());
+    p.Form().SetSkipFilled(true);
+    p.Click(1, 3);
+    p.Type(QStringLiteral("i"));
+    QCOMPARE(p.CurrentCol(), 3);
+    p.Type(QStringLiteral("k"));
+    QCOMPARE(p.CurrentCol(), 5);
+    QCOMPARE(p.Colours(3), QStringLiteral("....Y"));
+    p.Form().SetSkipFilled(false);
+}
+
+QTEST_MAIN(ToolsTest)
+#include "tst_tools.moc"
