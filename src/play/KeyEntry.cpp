@@ -70,9 +70,9 @@ void TRunKelvoForm1::EndSelection()
     RepaintClueBar();
 }
 
-void TRunKelvoForm1::StoreEntry(int col, int row, const std::string &entry)
+void TRunKelvoForm1::StoreEntry(int col, int row, const std::string &entry, bool pencilled)
 {
-    History.Store(FullPuzzle, Pencil, col, row, entry, false);
+    History.Store(FullPuzzle, Pencil, col, row, entry, pencilled && !entry.empty());
     if (FullPuzzle.InGrid(col, row) && FullPuzzle.Index(col, row) < MarkedWrong.size())
         MarkedWrong[FullPuzzle.Index(col, row)] = false;
     if (FullPuzzle.FromRecord) {
@@ -154,9 +154,13 @@ void TRunKelvoForm1::EnterText(const std::string &text, bool literal)
     } else if (!literal && work.Ch == "+") {
         work.Ch = FullPuzzle.Answer(work.Col, work.Row);
     }
-    StoreEntry(work.Col, work.Row, work.Ch == " " && !literal ? std::string() : work.Ch);
+    // A typed letter takes the pencil's colour; one that stays (Backspace,
+    // Enter) keeps its own; a revealed one is in pen.
+    const bool stays = !literal && (text == "\b" || text == "\r");
+    const bool typed = literal || (text != "\b" && text != "\r" && text != " " && text != "+");
+    const bool pencilled = stays ? Pencil.IsPencilled(work.Col, work.Row) : typed && PencilOn;
+    StoreEntry(work.Col, work.Row, work.Ch == " " && !literal ? std::string() : work.Ch, pencilled);
     PaintCell(work.Px, work.Py, ClueNumberAt(FullPuzzle, work.Col, work.Row), work.Colour);
-    const bool typedLetter = literal || (text != "\b" && text != "\r" && text != " " && text != "+");
     if (Direction == DIR_ACROSS) {
         if (work.Col < FullPuzzle.Width && !FullPuzzle.IsBlack(work.Col + 1, work.Row))
             work.MoveCurrent(CellSize, 0);
@@ -170,7 +174,7 @@ void TRunKelvoForm1::EnterText(const std::string &text, bool literal)
     }
     // Skip Filled Squares: a typed letter moves on to the word's next empty
     // square, when it has one after this.
-    if (SkipFilled && typedLetter && Direction != DIR_NONE) {
+    if (SkipFilled && typed && Direction != DIR_NONE) {
         const int col = CurrentX() / CellSize + 1;
         const int row = CurrentY() / CellSize + 1;
         if (!FullPuzzle.Entry(col, row).empty()) {

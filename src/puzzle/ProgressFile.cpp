@@ -70,6 +70,8 @@ uint8_t ByteAt(const std::vector<std::string> &lines, int row, int col)
 // lines cannot hold (a rebus, a letter outside Windows-1252), one a line:
 // row, column and the entry, separated by one blank.
 const char *const MORE_ENTRIES = "#RunKelvo entries";
+// Squares whose letter is pencilled in, one a line: row and column.
+const char *const PENCILLED = "#RunKelvo pencil";
 constexpr size_t MAX_ENTRY_BYTES = 64;
 
 // Lines of a full puzzle's progress: the square of the record for a grid
@@ -99,7 +101,7 @@ void DecodeProgress(TPuzzleRecord &record, const std::string &text)
     }
 }
 
-std::string EncodeProgress(const TFullPuzzle &puzzle)
+std::string EncodeProgress(const TFullPuzzle &puzzle, const TPencilMarks *pencil)
 {
     int width = 0;
     const int height = LineCount(puzzle, width);
@@ -123,10 +125,17 @@ std::string EncodeProgress(const TFullPuzzle &puzzle)
     }
     if (!more.empty())
         out += std::string(MORE_ENTRIES) + "\r\n" + more;
+    std::string pencilled;
+    for (int row = 1; pencil && row <= puzzle.Height; ++row)
+        for (int col = 1; col <= puzzle.Width; ++col)
+            if (pencil->IsPencilled(col, row) && !puzzle.Entry(col, row).empty())
+                pencilled += std::to_string(row) + " " + std::to_string(col) + "\r\n";
+    if (!pencilled.empty())
+        out += std::string(PENCILLED) + "\r\n" + pencilled;
     return out;
 }
 
-void DecodeProgress(TFullPuzzle &puzzle, const std::string &text)
+void DecodeProgress(TFullPuzzle &puzzle, const std::string &text, TPencilMarks *pencil)
 {
     int width = 0;
     const int height = LineCount(puzzle, width);
@@ -139,19 +148,28 @@ void DecodeProgress(TFullPuzzle &puzzle, const std::string &text)
             puzzle.SetEntry(col, row, b == ' ' || b == 0 ? std::string() : RecordByteText(b));
         }
     }
-    bool inMore = false;
+    if (pencil)
+        pencil->Resize(puzzle.Width, puzzle.Height);
+    enum class TSection { None, Entries, Pencil } section = TSection::None;
     for (size_t i = static_cast<size_t>(height); i < lines.size(); ++i) {
         const std::string &line = lines[i];
-        if (!inMore) {
-            inMore = line == MORE_ENTRIES;
+        if (!line.empty() && line[0] == '#') {
+            section = line == MORE_ENTRIES ? TSection::Entries : line == PENCILLED ? TSection::Pencil : TSection::None;
             continue;
         }
         const size_t first = line.find(' ');
-        const size_t second = first == std::string::npos ? first : line.find(' ', first + 1);
-        if (second == std::string::npos)
+        if (first == std::string::npos)
             continue;
+        const size_t second = line.find(' ', first + 1);
         const int row = std::atoi(line.substr(0, first).c_str());
-        const int col = std::atoi(line.substr(first + 1, second - first - 1).c_str());
+        const int col = std::atoi(line.substr(first + 1, second == std::string::npos ? second : second - first - 1).c_str());
+        if (section == TSection::Pencil && second == std::string::npos) {
+            if (pencil && puzzle.IsWhiteInGrid(col, row) && !puzzle.Entry(col, row).empty())
+                pencil->Set(col, row, true);
+            continue;
+        }
+        if (section != TSection::Entries || second == std::string::npos)
+            continue;
         const std::string entry = line.substr(second + 1);
         const auto chars = SplitUtf8(entry);
         if (puzzle.IsWhiteInGrid(col, row) && chars && !chars->empty() && entry.size() <= MAX_ENTRY_BYTES)
@@ -247,25 +265,24 @@ TFileResult ReadProgressText(const std::string &path, std::string &text)
     return {true, {}, true};
 }
 
-template <typename Puzzle>
-TFileResult RestoreInto(Puzzle &puzzle, const std::string &path)
-{
-    std::string text;
-    const TFileResult read = ReadProgressText(path, text);
-    if (read.Ok && read.Found)
-        DecodeProgress(puzzle, text);
-    return read;
-}
 } // namespace
 
 TFileResult RestoreProgress(TPuzzleRecord &record, const std::string &path)
 {
-    return RestoreInto(record, path);
+    std::string text;
+    const TFileResult read = ReadProgressText(path, text);
+    if (read.Ok && read.Found)
+        DecodeProgress(record, text);
+    return read;
 }
 
-TFileResult RestoreProgress(TFullPuzzle &puzzle, const std::string &path)
+TFileResult RestoreProgress(TFullPuzzle &puzzle, const std::string &path, TPencilMarks *pencil)
 {
-    return RestoreInto(puzzle, path);
+    std::string text;
+    const TFileResult read = ReadProgressText(path, text);
+    if (read.Ok && read.Found)
+        DecodeProgress(puzzle, text, pencil);
+    return read;
 }
 
 TFileResult SaveProgress(const TPuzzleRecord &record, const std::string &path)
@@ -273,9 +290,9 @@ TFileResult SaveProgress(const TPuzzleRecord &record, const std::string &path)
     return SaveProgressText(EncodeProgress(record), path);
 }
 
-TFileResult SaveProgress(const TFullPuzzle &puzzle, const std::string &path)
+TFileResult SaveProgress(const TFullPuzzle &puzzle, const std::string &path, const TPencilMarks *pencil)
 {
-    return SaveProgressText(EncodeProgress(puzzle), path);
+    return SaveProgressText(EncodeProgress(puzzle, pencil), path);
 }
 
 namespace {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "FullPuzzle.h"
+#include "logic/PencilMarks.h"
 #include "PuzzleRecord.h"
 
 #include <string>
@@ -24,8 +25,10 @@ void DecodeProgress(TPuzzleRecord &record, const std::string &text);
 // and is given whole after the lines, under "#RunKelvo entries", as
 // "ROW COLUMN ENTRY" in UTF-8. A puzzle whose entries the lines hold writes
 // exactly the bytes its record would.
-std::string EncodeProgress(const TFullPuzzle &puzzle);
-void DecodeProgress(TFullPuzzle &puzzle, const std::string &text);
+// Pencilled letters, when there are any, follow under "#RunKelvo pencil" as
+// "ROW COLUMN", one a line.
+std::string EncodeProgress(const TFullPuzzle &puzzle, const TPencilMarks *pencil = nullptr);
+void DecodeProgress(TFullPuzzle &puzzle, const std::string &text, TPencilMarks *pencil = nullptr);
 
 struct TFileResult {
     bool Ok = true;
@@ -38,13 +41,14 @@ struct TFileResult {
 // may be a symbolic link to a regular file of the user's own; a link to
 // anything else is not followed and counts as unreadable.
 TFileResult RestoreProgress(TPuzzleRecord &record, const std::string &path);
-TFileResult RestoreProgress(TFullPuzzle &puzzle, const std::string &path);
+TFileResult RestoreProgress(TFullPuzzle &puzzle, const std::string &path, TPencilMarks *pencil = nullptr);
 // Writes the file atomically: a temporary file beside it (the path followed by
 // SAVE_SUFFIX and six characters), synced, renamed over it, and the folder
 // synced. A symbolic link that restore would follow is written through: the
 // file it points to is replaced and the link stays.
 TFileResult SaveProgress(const TPuzzleRecord &record, const std::string &path);
-TFileResult SaveProgress(const TFullPuzzle &puzzle, const std::string &path);
+TFileResult SaveProgress(const TFullPuzzle &puzzle, const std::string &path,
+                         const TPencilMarks *pencil = nullptr);
 TFileResult SaveProgressText(const std::string &text, const std::string &path);
 
 constexpr const char *SAVE_SUFFIX = ".save-";

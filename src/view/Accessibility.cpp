@@ -290,6 +290,8 @@ QString CellAccessibleName(int col, int row)
     const QString letter = EntryText(col, row);
     name += letter.isEmpty() ? QStringLiteral(", empty") : QStringLiteral(", ") + letter;
     const TRunKelvoForm1 *form = RunKelvoForm1;
+    if (form && !letter.isEmpty() && form->Pencil.IsPencilled(col, row))
+        name += QStringLiteral(", pencilled");
     if (form && FullPuzzle.Index(col, row) < form->MarkedWrong.size() && form->MarkedWrong[FullPuzzle.Index(col, row)])
         name += QStringLiteral(", wrong");
     return name;

@@ -16,6 +16,7 @@
 namespace {
 const QColor Navy(0, 0, 128);
 const QColor Yellow(255, 255, 0);
+const QColor PencilGrey(128, 128, 128);
 // Squares of a grid larger than the record's stay near this size, and never
 // smaller than the least.
 constexpr int LARGE_GRID_CELL = 20;
@@ -146,10 +147,14 @@ void TRunKelvoForm1::DrawCell(int x, int y, int number, const QColor &colour)
             w = canvas.TextWidth(letter);
             h = canvas.TextHeight(letter);
         }
+        const QColor ink = canvas.FontColorValue();
+        if (!ShowingSolution && Pencil.IsPencilled(col, row))
+            canvas.SetFontColor(PencilGrey);
         if (canvas.Font() == font)
             canvas.TextOut(x + (CellSize - w) / 2 + 4, y + (CellSize - h) / 2 + 4, letter);
         else
             canvas.TextOut(x + (CellSize - w) / 2 + 1, y + (CellSize - h) / 2 + 2, letter);
+        canvas.SetFontColor(ink);
         canvas.SetFont(font);
         canvas.SetBrushStyle(TBrushStyle::Solid);
     }

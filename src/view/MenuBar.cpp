@@ -52,6 +52,11 @@ bool TRunKelvoForm1::DesktopKey(const QKeyEvent &event)
     case Qt::Key_Tab:
     case Qt::Key_Backtab: return once([&] { NextWordClick(key == Qt::Key_Tab && ctrl); });
     case Qt::Key_O: return ctrl && once([&] { OpenClick(); });
+    case Qt::Key_E: return ctrl && once([&] {
+        PencilClick();
+        if (PencilAction)
+            PencilAction->setChecked(PencilOn);
+    });
     default: return false;
     }
 }
@@ -108,6 +113,10 @@ void TRunKelvoForm1::AddMenuBar()
     add(puzzle, QStringLiteral("N&otes"), QKeySequence(QStringLiteral("Ctrl+I")), &TRunKelvoForm1::ShowNotes);
 
     QMenu *view = MenuBar->addMenu(QStringLiteral("&View"));
+    QAction *pencil = add(view, QStringLiteral("&Pencil"), QKeySequence(QStringLiteral("Ctrl+E")),
+                          &TRunKelvoForm1::PencilClick);
+    pencil->setCheckable(true);
+    PencilAction = pencil;
     QAction *skip = view->addAction(QStringLiteral("&Skip Filled Squares"));
     skip->setCheckable(true);
     skip->setChecked(Settings().value(QLatin1String(SKIP_FILLED_SETTING), false).toBool());

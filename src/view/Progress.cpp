@@ -59,13 +59,13 @@ void TRunKelvoForm1::RestoreProgressFile()
     // Letters kept in the state folder before it could no longer be used are
     // still read when they can be, and never passed over unsaid. Returns what
     // the solver is told about them.
-    auto readPassedOver = [&key, &name]() -> std::string {
+    auto readPassedOver = [this, &key, &name]() -> std::string {
         const std::string state = StateFolderName();
         struct stat st {};
         if (state.empty() || ::stat(state.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
             return {};
         const std::string kept = state + "/" + key + "/" + name;
-        const TFileResult read = RestoreProgress(FullPuzzle, kept);
+        const TFileResult read = RestoreProgress(FullPuzzle, kept, &Pencil);
         if (read.Found && read.Ok)
             return "\n\nThe letters kept before in " + kept + " are shown.";
         if (!read.Ok)
@@ -101,7 +101,7 @@ void TRunKelvoForm1::RestoreProgressFile()
     }
     RemoveLeftovers(keyed.Path, name);
 
-    const TFileResult restored = RestoreProgress(FullPuzzle, path);
+    const TFileResult restored = RestoreProgress(FullPuzzle, path, &Pencil);
     FirstOpen = !restored.Found;
     if (restored.Found && !restored.Ok) {
         std::string error;
@@ -133,7 +133,7 @@ void TRunKelvoForm1::RestoreProgressFile()
                 LayOver(carried);
             else
                 FullPuzzle = std::move(carried);
-            if (SaveProgress(FullPuzzle, path).Ok)
+            if (SaveProgress(FullPuzzle, path, &Pencil).Ok)
                 ::unlink(oldPath.c_str());
             break;
         }

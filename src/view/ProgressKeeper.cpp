@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "ProgressKeeper.h"
 
+#include "RunKelvoUnit1.h"
+
 #include "puzzle/FullPuzzle.h"
 
 #include <QCoreApplication>
@@ -62,7 +64,7 @@ void TProgressKeeper::Keep(const std::string &path)
         std::lock_guard<std::mutex> lock(QueueMutex);
         Path = path;
     }
-    QueuedText = EncodeProgress(FullPuzzle);
+    QueuedText = EncodeProgress(FullPuzzle, RunKelvoForm1 ? &RunKelvoForm1->Pencil : nullptr);
 }
 
 void TProgressKeeper::Changed()
@@ -75,7 +77,7 @@ void TProgressKeeper::SaveSoon()
 {
     if (!Keeping())
         return;
-    std::string text = EncodeProgress(FullPuzzle);
+    std::string text = EncodeProgress(FullPuzzle, RunKelvoForm1 ? &RunKelvoForm1->Pencil : nullptr);
     if (text == QueuedText)
         return;
     QueuedText = text;
@@ -130,7 +132,7 @@ TFileResult TProgressKeeper::SaveNow(bool always)
     if (!Keeping())
         return {};
     Timer.stop();
-    const std::string text = EncodeProgress(FullPuzzle);
+    const std::string text = EncodeProgress(FullPuzzle, RunKelvoForm1 ? &RunKelvoForm1->Pencil : nullptr);
     uint64_t seq = 0;
     {
         std::lock_guard<std::mutex> lock(QueueMutex);

@@ -22,6 +22,7 @@
 
 class QKeyEvent;
 class QMenuBar;
+class QAction;
 class THelpForm;
 struct TPuzzleRecord;
 struct TFullPuzzle;
@@ -139,8 +140,8 @@ public:
     void EnterText(const std::string &text, bool literal = false);
     // Whether letter entry takes `letter` (upper case, UTF-8).
     bool AcceptsLetter(const std::string &letter) const;
-    // Every change of a letter goes through here.
-    void StoreEntry(int col, int row, const std::string &entry);
+    // Every change of a letter goes through here: one move of History.
+    void StoreEntry(int col, int row, const std::string &entry, bool pencilled = false);
     // True, after telling the solver, when the puzzle has no solution to use.
     bool SolutionMissing();
 
@@ -164,8 +165,13 @@ public:
     // ended the selection.
     std::optional<TWord> LastWord;
     bool SkipFilled = false;
+    // Letters typed while the pencil is on are pencilled: grey, and
+    // "pencilled" to screen readers, until typed over in pen.
+    bool PencilOn = false;
+    void PencilClick() { PencilOn = !PencilOn; }
     void SetSkipFilled(bool on) { SkipFilled = on; }
     QMenuBar *MenuBar = nullptr;
+    QAction *PencilAction = nullptr;
     // The menu bar of the desktop application above everything else; the
     // window grows by its height. Called before the window is shown.
     void AddMenuBar();

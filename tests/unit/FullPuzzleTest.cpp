@@ -227,6 +227,20 @@ void FullPuzzleTest::rebusAndOtherLettersFollowTheProgressLines()
     DecodeProgress(back, text);
     QVERIFY(back.Entries == puzzle.Entries);
 
+    // Pencilled squares follow, and only squares that hold a letter count.
+    TPencilMarks pencil;
+    pencil.Resize(puzzle.Width, puzzle.Height);
+    pencil.Set(2, 1, true);
+    pencil.Set(3, 1, true);
+    const std::string pencilled = EncodeProgress(puzzle, &pencil);
+    QVERIFY(pencilled.size() > text.size() && pencilled.rfind(text, 0) == 0);
+    QCOMPARE(pencilled.substr(text.size()), std::string("#RunKelvo pencil\r\n1 2\r\n"));
+    TPencilMarks read;
+    DecodeProgress(back, pencilled, &read);
+    QVERIFY(read.IsPencilled(2, 1));
+    QVERIFY(!read.IsPencilled(3, 1));
+    QVERIFY(back.Entries == puzzle.Entries);
+
     // A record reader of the same lines finds the letters the lines hold.
     TPuzzleRecord record = fixture::RecordFromGrid({"CBS#", "ARE.", "....", "...."});
     DecodeProgress(record, text);

@@ -37,6 +37,7 @@ private slots:
     void clearWordAndClearPuzzleAreUndoable();
     void tabWalksTheCluesInTheDesktopApplicationOnly();
     void skipFilledSquaresMovesToTheNextEmptySquare();
+    void pencilledLettersAreGreyKeptAndReplacedInPen();
 };
 
 void ToolsTest::desktopMenuBarHoldsEveryToolWithItsKey_data()
@@ -62,6 +63,7 @@ void ToolsTest::desktopMenuBarHoldsEveryToolWithItsKey_data()
         {"Puzzle", "Next Word", "Ctrl+Tab"},
         {"Puzzle", "Previous Word", "Ctrl+Shift+Tab"},
         {"Puzzle", "Notes", "Ctrl+I"},
+        {"View", "Pencil", "Ctrl+E"},
         {"View", "Skip Filled Squares", ""},
         {"Help", "Help", "F1"},
         {"Help", "About RunKelvo", ""},
@@ -255,6 +257,44 @@ void ToolsTest::skipFilledSquaresMovesToTheNextEmptySquare()
     QCOMPARE(p.CurrentCol(), 5);
     QCOMPARE(p.Colours(3), QStringLiteral("....Y"));
     p.Form().SetSkipFilled(false);
+}
+
+void ToolsTest::pencilledLettersAreGreyKeptAndReplacedInPen()
+{
+    const QColor grey(128, 128, 128);
+    const auto dir = NewTempDir();
+    {
+        TPlayer p(MakeRecord(Grid5()), dir->path());
+        QVERIFY(p.Start());
+        Chord(p, Qt::Key_E, Qt::ControlModifier);
+        p.Click(1, 3);
+        p.Type(QStringLiteral("ij"));
+        Chord(p, Qt::Key_E, Qt::ControlModifier);
+        p.Type(QStringLiteral("k"));
+        QVERIFY(p.Count(1, 3, grey) > 20);
+        QCOMPARE(p.Count(1, 3, Navy), 0);
+        QVERIFY(p.Count(3, 3, Navy) > 20);
+        QCOMPARE(p.Count(3, 3, grey), 0);
+        QVERIFY(CellAccessibleName(1, 3).endsWith(QStringLiteral(", I, pencilled")));
+        QVERIFY(CellAccessibleName(3, 3).endsWith(QStringLiteral(", K")));
+        // Pencilled letters count for completion and checking like any other.
+        QVERIFY(!p.Form().IsComplete());
+        // Typed over in pen.
+        p.Click(2, 3);
+        p.Type(QStringLiteral("j"));
+        QVERIFY(p.Count(2, 3, Navy) > 20);
+        QVERIFY(!CellAccessibleName(2, 3).contains(QStringLiteral("pencilled")));
+        p.Click(1, 1);
+        Chord(p, Qt::Key_E, Qt::ControlModifier);
+        p.Type(QStringLiteral("a"));
+        QVERIFY(p.Form().SaveBeforeClose());
+    }
+    TPlayer again(MakeRecord(Grid5()), dir->path());
+    QVERIFY(again.Start());
+    QCOMPARE(again.Entries(3), QStringLiteral("IJK.."));
+    QVERIFY(again.Count(1, 3, grey) > 20);
+    QVERIFY(again.Count(2, 3, Navy) > 20);
+    QVERIFY(again.Count(1, 1, grey) > 20);
 }
 
 QTEST_MAIN(ToolsTest)
