@@ -101,6 +101,7 @@ void TRunKelvoForm1::Celebrate()
 {
     if (FullPuzzle.Width < 1)
         return;
+    TimerEvent(TTimerEvent::Solved);
     TCanvas &canvas = GridBox->Canvas();
     SavedFontColour = canvas.FontColorValue();
     canvas.SetBrushStyle(TBrushStyle::Clear);

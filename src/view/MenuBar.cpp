@@ -9,6 +9,7 @@
 #include <QAction>
 #include <QFile>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QProcess>
@@ -17,6 +18,7 @@
 
 namespace {
 const char *const SKIP_FILLED_SETTING = "SkipFilledSquares";
+const char *const TIMER_SHOWN_SETTING = "ShowTimer";
 
 QSettings Settings()
 {
@@ -52,6 +54,7 @@ bool TRunKelvoForm1::DesktopKey(const QKeyEvent &event)
     case Qt::Key_Tab:
     case Qt::Key_Backtab: return once([&] { NextWordClick(key == Qt::Key_Tab && ctrl); });
     case Qt::Key_O: return ctrl && once([&] { OpenClick(); });
+    case Qt::Key_P: return ctrlShift && once([&] { PauseClick(); });
     case Qt::Key_E: return ctrl && once([&] {
         PencilClick();
         if (PencilAction)
@@ -117,6 +120,12 @@ void TRunKelvoForm1::AddMenuBar()
                           &TRunKelvoForm1::PencilClick);
     pencil->setCheckable(true);
     PencilAction = pencil;
+    QAction *shown = view->addAction(QStringLiteral("&Timer"));
+    shown->setCheckable(true);
+    shown->setChecked(Settings().value(QLatin1String(TIMER_SHOWN_SETTING), true).toBool());
+    PauseAction = add(view, QStringLiteral("P&ause"), QKeySequence(QStringLiteral("Ctrl+Shift+P")),
+                      &TRunKelvoForm1::PauseClick);
+    PauseAction->setCheckable(true);
     QAction *skip = view->addAction(QStringLiteral("&Skip Filled Squares"));
     skip->setCheckable(true);
     skip->setChecked(Settings().value(QLatin1String(SKIP_FILLED_SETTING), false).toBool());
@@ -129,6 +138,13 @@ void TRunKelvoForm1::AddMenuBar()
     QMenu *help = MenuBar->addMenu(QStringLiteral("&Help"));
     add(help, QStringLiteral("&Help"), QKeySequence(QStringLiteral("F1")), &TRunKelvoForm1::HelpBtnClick);
     add(help, QStringLiteral("&About RunKelvo"), QKeySequence(), &TRunKelvoForm1::AboutClick);
+
+    AddTimeLabel();
+    TimeLabel->setVisible(shown->isChecked());
+    QObject::connect(shown, &QAction::toggled, this, [this](bool on) {
+        TimeLabel->setVisible(on);
+        Settings().setValue(QLatin1String(TIMER_SHOWN_SETTING), on);
+    });
 
     const int barHeight = MenuBar->sizeHint().height();
     for (QObject *child : children()) {

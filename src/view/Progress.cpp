@@ -143,6 +143,7 @@ void TRunKelvoForm1::RestoreProgressFile()
     }
     MirrorEntries();
     Keeper.Keep(path);
+    RestoreSolvingTime(path);
 }
 
 void TRunKelvoForm1::MirrorEntries()
@@ -163,6 +164,7 @@ void TRunKelvoForm1::EntriesChanged()
 
 bool TRunKelvoForm1::SaveBeforeClose()
 {
+    SaveSolvingTime();
     QString problem;
     if (Keeper.Keeping()) {
         const TFileResult saved = Keeper.SaveNow();

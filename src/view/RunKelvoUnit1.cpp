@@ -674,8 +674,14 @@ void TRunKelvoForm1::EndKeyReveal()
 bool TRunKelvoForm1::eventFilter(QObject *watched, QEvent *event)
 {
     const QEvent::Type type = event->type();
-    if (watched == this && type == QEvent::WindowDeactivate)
+    if (watched == this && type == QEvent::WindowDeactivate) {
         EndKeyReveal();
+        TimerEvent(TTimerEvent::Deactivate);
+    }
+    if (watched == this && type == QEvent::WindowActivate && !isMinimized())
+        TimerEvent(TTimerEvent::Activate);
+    if (watched == this && type == QEvent::WindowStateChange && isMinimized())
+        TimerEvent(TTimerEvent::Deactivate);
     if ((type != QEvent::KeyPress && type != QEvent::KeyRelease) || Closing || !watched->isWidgetType())
         return false;
     auto *widget = static_cast<QWidget *>(watched);

@@ -8,6 +8,7 @@
 #include "logic/ClueWrap.h"
 #include "logic/MoveHistory.h"
 #include "logic/PencilMarks.h"
+#include "logic/SolveTimer.h"
 #include "logic/WordSquares.h"
 #include "puzzle/ProgressStore.h"
 
@@ -23,6 +24,7 @@
 class QKeyEvent;
 class QMenuBar;
 class QAction;
+class QTimer;
 class THelpForm;
 struct TPuzzleRecord;
 struct TFullPuzzle;
@@ -172,6 +174,21 @@ public:
     void SetSkipFilled(bool on) { SkipFilled = on; }
     QMenuBar *MenuBar = nullptr;
     QAction *PencilAction = nullptr;
+    QAction *PauseAction = nullptr;
+
+    // The solving time: kept for every puzzle, shown in the desktop
+    // application. Saved beside the progress file whenever it stops.
+    TSolveTimer Timer;
+    enum class TTimerEvent { Activate, Deactivate, Pause, Resume, Solved };
+    void TimerEvent(TTimerEvent what);
+    void PauseClick();
+    void RestoreSolvingTime(const std::string &progressPath);
+    void SaveSolvingTime();
+    void ShowSolvingTime();
+    void AddTimeLabel();
+    std::string TimePath;
+    QLabel *TimeLabel = nullptr;
+    QTimer *TimeTick = nullptr;
     // The menu bar of the desktop application above everything else; the
     // window grows by its height. Called before the window is shown.
     void AddMenuBar();

@@ -7,6 +7,8 @@
 #include "view/Accessibility.h"
 
 #include <QAction>
+#include <QFile>
+#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTest>
@@ -38,6 +40,7 @@ private slots:
     void tabWalksTheCluesInTheDesktopApplicationOnly();
     void skipFilledSquaresMovesToTheNextEmptySquare();
     void pencilledLettersAreGreyKeptAndReplacedInPen();
+    void solvingTimeCountsOnlyWhileActiveAndContinuesAfterARestart();
 };
 
 void ToolsTest::desktopMenuBarHoldsEveryToolWithItsKey_data()
@@ -64,6 +67,8 @@ void ToolsTest::desktopMenuBarHoldsEveryToolWithItsKey_data()
         {"Puzzle", "Previous Word", "Ctrl+Shift+Tab"},
         {"Puzzle", "Notes", "Ctrl+I"},
         {"View", "Pencil", "Ctrl+E"},
+        {"View", "Timer", ""},
+        {"View", "Pause", "Ctrl+Shift+P"},
         {"View", "Skip Filled Squares", ""},
         {"Help", "Help", "F1"},
         {"Help", "About RunKelvo", ""},
@@ -295,6 +300,47 @@ void ToolsTest::pencilledLettersAreGreyKeptAndReplacedInPen()
     QVERIFY(again.Count(1, 3, grey) > 20);
     QVERIFY(again.Count(2, 3, Navy) > 20);
     QVERIFY(again.Count(1, 1, grey) > 20);
+}
+
+void ToolsTest::solvingTimeCountsOnlyWhileActiveAndContinuesAfterARestart()
+{
+    const auto dir = NewTempDir();
+    {
+        TPlayer p(MakeRecord(Grid5()), dir->path());
+        p.Form().AddMenuBar();
+        QVERIFY(p.Start());
+        TRunKelvoForm1 &form = p.Form();
+        QVERIFY(form.TimeLabel->isVisible());
+        QTRY_VERIFY(form.Timer.IsCounting());
+        QVERIFY(form.TimeLabel->text().startsWith(QStringLiteral("0:0")));
+        QEvent deactivate(QEvent::WindowDeactivate);
+        QApplication::sendEvent(&form, &deactivate);
+        QVERIFY(!form.Timer.IsCounting());
+        QEvent activate(QEvent::WindowActivate);
+        QApplication::sendEvent(&form, &activate);
+        QVERIFY(form.Timer.IsCounting());
+        Chord(p, Qt::Key_P, Qt::ControlModifier | Qt::ShiftModifier);
+        QVERIFY(form.Timer.IsPaused());
+        QVERIFY(form.TimeLabel->text().endsWith(QStringLiteral("(paused)")));
+        Chord(p, Qt::Key_P, Qt::ControlModifier | Qt::ShiftModifier);
+        QVERIFY(form.Timer.IsCounting());
+        QVERIFY(form.SaveBeforeClose());
+        QVERIFY(QFile::exists(p.ProgressPath() + QStringLiteral(".time")));
+    }
+    // A time kept from before goes on from there.
+    TPlayer p(MakeRecord(Grid5()), dir->path());
+    QFile kept(p.ProgressPath() + QStringLiteral(".time"));
+    QVERIFY(kept.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    kept.write("#RunKelvo timer 754 running\n");
+    kept.close();
+    p.Form().AddMenuBar();
+    QVERIFY(p.Start());
+    QVERIFY(p.Form().TimeLabel->text().startsWith(QStringLiteral("12:3")));
+    // A puzzle program keeps the time but shows none.
+    TPlayer program(MakeRecord(Grid5()));
+    QVERIFY(program.Start());
+    QVERIFY(!program.Form().TimeLabel);
+    QTRY_VERIFY(program.Form().Timer.IsCounting());
 }
 
 QTEST_MAIN(ToolsTest)
