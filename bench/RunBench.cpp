@@ -650,8 +650,18 @@ int main(int argc, char *argv[])
 
     std::fprintf(stderr, "in-process figures (offscreen)...\n");
     const auto offscreen = RunInProcess(options, cases[1].Program, env, "offscreen", nullptr);
+    // The offscreen platform's own screen is 800 x 600, on which the player
+    // takes smaller squares for the large grid; this one is the size of the
+    // Xvfb screen, so the repaint draws the squares the start runs show.
     std::fprintf(stderr, "in-process repaint of the 31 x 31 grid (offscreen)...\n");
-    const auto bigRepaint = RunInProcess(options, big.Program, env, "offscreen", "--repaints-only");
+    const std::string screenConfig = work + "/offscreen-screen.json";
+    {
+        std::ofstream out(screenConfig);
+        out << "{\"screens\": [{\"name\": \"bench\", \"x\": 0, \"y\": 0, \"width\": " << SCREEN_WIDTH
+            << ", \"height\": " << SCREEN_HEIGHT << ", \"logicalDpi\": 96, \"logicalBaseDpi\": 96, \"dpr\": 1}]}\n";
+    }
+    const std::string bigPlatform = "offscreen:configfile=" + screenConfig;
+    const auto bigRepaint = RunInProcess(options, big.Program, env, bigPlatform.c_str(), "--repaints-only");
     std::fprintf(stderr, "in-process waits (xcb on Xvfb)...\n");
     const auto onX = RunInProcess(options, cases[1].Program, env, "xcb", "--waits-only");
 
@@ -670,10 +680,11 @@ int main(int argc, char *argv[])
         std::printf("  %d x %d puzzle: %d black squares, %d words, %d squares filled in\n", c.Size,
                     c.Size, c.Puzzle.Blacks, c.Puzzle.Words, c.Puzzle.Filled);
     std::printf("  %d x %d: big_scrambled.puz (all white, scrambled with key %s), %d-pixel squares, "
-                "window %d x %d; repainted with %.0f squares filled in\n",
+                "window %d x %d; repainted with %.0f squares filled in, %.0f-pixel squares\n",
                 big.Puzzle.Width, big.Puzzle.Height, BIG_SCRAMBLED_KEY, big.Layout.Cell,
                 big.Layout.WindowWidth, big.Layout.WindowHeight,
-                bigRepaint.count("filled") ? bigRepaint.at("filled") : std::nan(""));
+                bigRepaint.count("filled") ? bigRepaint.at("filled") : std::nan(""),
+                bigRepaint.count("cell_size") ? bigRepaint.at("cell_size") : std::nan(""));
     std::printf("\n");
     Row("measure", "RunKelvo", "bench-floor", "ratio/detail", "target", "met");
     std::printf("|%s|%s|%s|%s|%s|%s|\n", std::string(52, '-').c_str(), std::string(21, '-').c_str(),
