@@ -2,6 +2,7 @@
 #include "BenchPuzzle.h"
 
 #include "logic/Numbering.h"
+#include "puzzle/FullPuzzleCodec.h"
 #include "puzzle/StartUp.h"
 
 #include <cerrno>
@@ -10,6 +11,8 @@
 #include <fcntl.h>
 #include <fstream>
 #include <iterator>
+#include <optional>
+#include <algorithm>
 #include <random>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -319,4 +322,62 @@ std::string ReadPuzzleRecord(const std::string &path, TPuzzleRecord &record)
     if (record.GridSize < 1 || record.GridSize > MAX_GRID)
         return path + " holds a damaged record";
     return {};
+}
+
+std::string ReadPlayedPuzzle(const std::string &path, TFullPuzzle &puzzle)
+{
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return "cannot open " + path + ": " + std::strerror(errno);
+    struct stat st {};
+    const long long tailSize = RECORD_SIZE + static_cast<long long>(FULL_TRAILER_SIZE);
+    if (::fstat(fd, &st) != 0 || st.st_size < tailSize) {
+        ::close(fd);
+        return path + " carries no puzzle";
+    }
+    auto readTail = [&](long long size) {
+        std::string bytes(static_cast<size_t>(size), '\0');
+        const ssize_t got = ::pread(fd, bytes.data(), bytes.size(), st.st_size - size);
+        return got == static_cast<ssize_t>(size) ? bytes : std::string();
+    };
+    std::string bytes = readTail(tailSize);
+    if (const auto length = bytes.empty() ? std::nullopt : FullPuzzleLength(bytes.data()))
+        if (*length <= MAX_FULL_PUZZLE_BYTES && tailSize + static_cast<long long>(*length) <= st.st_size)
+            bytes = readTail(tailSize + static_cast<long long>(*length));
+    ::close(fd);
+    TPuzzleTail tail;
+    std::string error;
+    if (bytes.empty() || !SplitPuzzleTail(bytes, tail, error))
+        return path + ": " + (error.empty() ? std::string("cannot read its tail") : error);
+    if (tail.HasFull) {
+        puzzle = std::move(tail.Full);
+        return {};
+    }
+    if (tail.Record.GridSize < 1 || tail.Record.GridSize > MAX_GRID)
+        return path + " holds a damaged record";
+    puzzle = FullPuzzleFromRecord(tail.Record);
+    return {};
+}
+
+TBenchLayout BenchLayout(int width, int height, int roomWidth, int roomHeight)
+{
+    TBenchLayout layout;
+    const int side = std::max(width, height);
+    if (side <= MAX_GRID) {
+        layout.Cell = BenchCellSize(side);
+        return layout;
+    }
+    const int spareWidth = roomWidth - (layout.WindowWidth - layout.GridWidth) - 16;
+    const int spareHeight = roomHeight - (layout.WindowHeight - layout.GridHeight) - 48;
+    int cell = 20;
+    while (cell > 14 && (width * cell + 1 > spareWidth || height * cell + 1 > spareHeight))
+        --cell;
+    layout.Cell = cell;
+    layout.Dx = std::max(0, width * cell + 1 - layout.GridWidth);
+    layout.Dy = std::max(0, height * cell + 1 - layout.GridHeight);
+    layout.GridWidth += layout.Dx;
+    layout.GridHeight += layout.Dy;
+    layout.WindowWidth += layout.Dx;
+    layout.WindowHeight += layout.Dy;
+    return layout;
 }

@@ -4,6 +4,7 @@
 // squares already filled in, the way a solver leaves a puzzle between sessions.
 #pragma once
 
+#include "puzzle/FullPuzzle.h"
 #include "puzzle/PuzzleRecord.h"
 
 #include <cstdint>
@@ -29,3 +30,21 @@ std::string WritePuzzleProgram(const std::string &playerPath, const std::string 
 
 // The record at the tail of a puzzle program. Empty on success.
 std::string ReadPuzzleRecord(const std::string &path, TPuzzleRecord &record);
+
+// The puzzle a program plays: the full puzzle before its record when it
+// carries one, else the record's. Reads only the tail. Empty on success.
+std::string ReadPlayedPuzzle(const std::string &path, TFullPuzzle &puzzle);
+
+// Where the player puts its grid and how large its window is on a screen
+// whose available room is roomWidth x roomHeight: a grid the record holds
+// fills the 475-pixel grid box of the 712 x 574 window; a larger one takes
+// squares of 20 pixels (down to 14 when the room is short) and the window
+// grows by what the grid outgrows the box. Clue texts that need more than
+// one line of the clue bar are not counted.
+struct TBenchLayout {
+    int Cell = 0;
+    int GridWidth = 475, GridHeight = 475; // the grid box
+    int Dx = 0, Dy = 0;                    // growth of the window
+    int WindowWidth = 712, WindowHeight = 574;
+};
+TBenchLayout BenchLayout(int width, int height, int roomWidth, int roomHeight);

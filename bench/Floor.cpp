@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: MIT
 // bench-floor: the least a Qt Widgets program does to show what the player's
-// window shows. It reads the record from the tail of a puzzle program, draws
-// the grid once into an image with QPainter (squares, outlines, black squares,
-// numbers and letters) and shows it in paintEvent, beside two plain list
-// widgets holding the clues, two headings, a clue bar and six tool buttons, in
-// a fixed 712 x 574 window.
+// window shows. It reads the puzzle from the tail of a puzzle program (the
+// full puzzle when the program carries one, else the record), draws the grid
+// once into an image with QPainter (squares, outlines, black squares, numbers
+// and letters) and shows it in paintEvent, beside two plain list widgets
+// holding the clues, two headings, a clue bar and six tool buttons, in a
+// fixed window of the player's size: 712 x 574 for a grid the record holds,
+// larger as the player's for a larger grid.
 #include "BenchPuzzle.h"
 #include "logic/Numbering.h"
 
@@ -24,7 +26,8 @@
 namespace {
 class TFloorGrid : public QWidget {
 public:
-    TFloorGrid(QWidget *parent, const TPuzzleRecord &record) : QWidget(parent), Record(record)
+    TFloorGrid(QWidget *parent, const TFullPuzzle &puzzle, int cell)
+        : QWidget(parent), Puzzle(puzzle), Cell(cell)
     {
         setAttribute(Qt::WA_OpaquePaintEvent);
     }
@@ -41,8 +44,7 @@ protected:
 private:
     void Draw()
     {
-        const int n = Record.GridSize;
-        const int cell = BenchCellSize(n);
+        const int cell = Cell;
         Image = QImage(size(), QImage::Format_RGB32);
         Image.fill(palette().color(QPalette::Button));
         QPainter p(&Image);
@@ -55,23 +57,23 @@ private:
         const QFontMetrics letterMetrics(letterFont);
         const QColor navy(0, 0, 128);
         int number = 0;
-        for (int row = 1; row <= n; ++row) {
-            for (int col = 1; col <= n; ++col) {
+        for (int row = 1; row <= Puzzle.Height; ++row) {
+            for (int col = 1; col <= Puzzle.Width; ++col) {
                 const int x = (col - 1) * cell;
                 const int y = (row - 1) * cell;
-                const bool black = Record.IsBlack(col, row);
+                const bool black = Puzzle.IsBlack(col, row);
                 p.fillRect(x, y, cell + 1, cell + 1, black ? Qt::black : Qt::white);
                 p.setPen(Qt::black);
                 p.drawRect(x, y, cell, cell);
                 if (black)
                     continue;
-                if (IsAcrossStart(Record, col, row) || IsDownStart(Record, col, row)) {
+                if (IsAcrossStart(Puzzle, col, row) || IsDownStart(Puzzle, col, row)) {
                     p.setFont(numberFont);
                     p.drawText(x + 2, y + numberMetrics.ascent(), QString::number(++number));
                 }
-                const uint8_t entry = Record.Entry(col, row);
-                if (entry != 0) {
-                    const QString letter(QChar(static_cast<char16_t>(entry)));
+                const std::string &entry = Puzzle.Entry(col, row);
+                if (!entry.empty()) {
+                    const QString letter = QString::fromStdString(entry);
                     p.setFont(letterFont);
                     p.setPen(navy);
                     p.drawText(x + (cell - letterMetrics.horizontalAdvance(letter)) / 2 + 4,
@@ -82,14 +84,15 @@ private:
         }
     }
 
-    const TPuzzleRecord &Record;
+    const TFullPuzzle &Puzzle;
+    const int Cell;
     QImage Image;
 };
 
-QListWidget *MakeList(QWidget *parent, int top, const QStringList &entries)
+QListWidget *MakeList(QWidget *parent, int left, int top, const QStringList &entries)
 {
     auto *list = new QListWidget(parent);
-    list->setGeometry(8 + 491, 8 + top, 202, 210);
+    list->setGeometry(left, 8 + top, 202, 210);
     QFont font(QStringLiteral("Arial"));
     font.setPixelSize(11);
     list->setFont(font);
@@ -103,10 +106,10 @@ QListWidget *MakeList(QWidget *parent, int top, const QStringList &entries)
     return list;
 }
 
-QLabel *MakeHeading(QWidget *parent, int top, const QString &text)
+QLabel *MakeHeading(QWidget *parent, int left, int top, const QString &text)
 {
     auto *label = new QLabel(text, parent);
-    label->setGeometry(8 + 491, 8 + top, 185, 14);
+    label->setGeometry(left, 8 + top, 185, 14);
     label->setAutoFillBackground(true);
     QPalette pal = label->palette();
     pal.setColor(QPalette::Window, pal.color(QPalette::Highlight));
@@ -123,45 +126,42 @@ int main(int argc, char *argv[])
         std::fprintf(stderr, "usage: bench-floor PUZZLE-PROGRAM\n");
         return 2;
     }
-    static TPuzzleRecord record{};
-    const std::string error = ReadPuzzleRecord(argv[1], record);
+    static TFullPuzzle puzzle;
+    const std::string error = ReadPlayedPuzzle(argv[1], puzzle);
     if (!error.empty()) {
         std::fprintf(stderr, "bench-floor: %s\n", error.c_str());
         return 1;
     }
+    QRect room(0, 0, 1920, 1080);
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+        room = screen->availableGeometry();
+    const TBenchLayout layout = BenchLayout(puzzle.Width, puzzle.Height, room.width(), room.height());
 
     QStringList across, down;
-    int number = 0;
-    for (int row = 1; row <= record.GridSize; ++row) {
-        for (int col = 1; col <= record.GridSize; ++col) {
-            const bool a = IsAcrossStart(record, col, row);
-            const bool d = IsDownStart(record, col, row);
-            if (!a && !d)
-                continue;
-            ++number;
-            const TClueRef &ref = record.Ref(col, row);
-            if (a)
-                across << QString::number(number).rightJustified(3) + QLatin1Char(' ')
-                              + QString::fromLatin1(record.ClueText(ref.Across).c_str());
-            if (d)
-                down << QString::number(number).rightJustified(3) + QLatin1Char(' ')
-                            + QString::fromLatin1(record.ClueText(ref.Down).c_str());
-        }
-    }
+    auto entry = [](const TFullClue &clue) {
+        return QString::number(clue.Number).rightJustified(3) + QLatin1Char(' ')
+            + QString::fromStdString(clue.Text);
+    };
+    for (const TFullClue &clue : puzzle.Across)
+        across << entry(clue);
+    for (const TFullClue &clue : puzzle.Down)
+        down << entry(clue);
 
     QWidget window;
-    window.setFixedSize(712, 574);
+    window.setFixedSize(layout.WindowWidth, layout.WindowHeight);
     window.setWindowTitle(QStringLiteral("FLOOR"));
-    auto *grid = new TFloorGrid(&window, record);
-    grid->setGeometry(8, 8, 475, 475);
-    MakeHeading(&window, 0, QStringLiteral("ACROSS"));
-    MakeList(&window, 20, across);
-    MakeHeading(&window, 246, QStringLiteral("DOWN"));
-    MakeList(&window, 265, down);
+    auto *grid = new TFloorGrid(&window, puzzle, layout.Cell);
+    grid->setGeometry(8, 8, layout.GridWidth, layout.GridHeight);
+    const int right = 8 + 491 + layout.Dx;
+    const int dy = layout.Dy;
+    MakeHeading(&window, right, 0, QStringLiteral("ACROSS"));
+    MakeList(&window, right, 20, across);
+    MakeHeading(&window, right, 246, QStringLiteral("DOWN"));
+    MakeList(&window, right, 265, down);
     auto *clueBar = new QLabel(&window);
-    clueBar->setGeometry(8, 8 + 492, 693, 18);
+    clueBar->setGeometry(8, 8 + 492 + dy, 693 + layout.Dx, 18);
     auto *toolBar = new QWidget(&window);
-    toolBar->setGeometry(8, 8 + 518, 220, 36);
+    toolBar->setGeometry(8, 8 + 518 + dy, 220, 36);
     const char *const names[] = {"Help", "Check", "Letter", "Word", "Show", "Close"};
     int left = 0;
     for (const char *name : names) {
@@ -172,7 +172,7 @@ int main(int argc, char *argv[])
         left += 33;
     }
     auto *footer = new QLabel(QStringLiteral("crosswords on your desktop"), &window);
-    footer->setGeometry(8 + 433, 8 + 536, 261, 14);
+    footer->setGeometry(8 + 433 + layout.Dx, 8 + 536 + dy, 261, 14);
     footer->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     if (const QScreen *screen = QGuiApplication::primaryScreen())
         window.move(screen->availableGeometry().center() - window.rect().center());

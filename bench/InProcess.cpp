@@ -6,15 +6,21 @@
 //   bench-inproc PROGRAM [--repaints N] [--keys N] [--saving-keys N] [--waits-only]
 //   bench-inproc PROGRAM --dump DIR
 //   bench-inproc PROGRAM --startup-only
+//   bench-inproc PROGRAM --repaints-only [--repaints N]
 //
 // --dump saves the grid image after a full repaint, a selected word with
 // letters typed into it, a down word, and the solution view, so that two
 // builds of the painting code can be compared pixel for pixel.
+// --repaints-only times the full repaint alone; a puzzle larger than the
+// record (which a .puz brings without letters) first gets the answers of 55 %
+// of its white squares as entries, so that the repaint draws letters as the
+// record puzzles' repaints do.
 // Runs on whatever platform QT_QPA_PLATFORM names; offscreen when unset.
 #include "BenchPuzzle.h"
 #include "BenchStats.h"
 #include "logic/Numbering.h"
 #include "logic/XwdGameProcsUnit.h"
+#include "puzzle/FullPuzzle.h"
 #include "puzzle/ProgressFile.h"
 #include "puzzle/PuzzleRecord.h"
 #include "view/RunKelvoUnit1.h"
@@ -26,6 +32,7 @@
 #include <QKeyEvent>
 #include <QTimer>
 #include <QWindow>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -153,6 +160,7 @@ int main(int argc, char *argv[])
     bool waitsOnly = false;
     QString dumpDir;
     bool startupOnly = false;
+    bool repaintsOnly = false;
     for (int i = 2; i < argc; ++i) {
         if (!std::strcmp(argv[i], "--repaints") && i + 1 < argc)
             repaints = std::atoi(argv[++i]);
@@ -164,6 +172,8 @@ int main(int argc, char *argv[])
             waitsOnly = true;
         else if (!std::strcmp(argv[i], "--startup-only"))
             startupOnly = true;
+        else if (!std::strcmp(argv[i], "--repaints-only"))
+            repaintsOnly = true;
         else if (!std::strcmp(argv[i], "--dump") && i + 1 < argc)
             dumpDir = QString::fromLocal8Bit(argv[++i]);
     }
@@ -236,8 +246,22 @@ int main(int argc, char *argv[])
         save("after-solution.png");
         return 0;
     }
-    Print("grid_size", PuzzleRecord.GridSize);
+    if (repaintsOnly && !FullPuzzle.FromRecord) {
+        int white = 0;
+        for (int row = 1; row <= FullPuzzle.Height; ++row)
+            for (int col = 1; col <= FullPuzzle.Width; ++col)
+                if (!FullPuzzle.IsBlack(col, row) && white++ % 20 < 11)
+                    FullPuzzle.SetEntry(col, row, FullPuzzle.Answer(col, row));
+        form.GridBox->Repaint();
+        QCoreApplication::processEvents();
+    }
+    Print("grid_size", std::max(FullPuzzle.Width, FullPuzzle.Height));
     Print("cell_size", CellSize);
+    int filled = 0;
+    for (int row = 1; row <= FullPuzzle.Height; ++row)
+        for (int col = 1; col <= FullPuzzle.Width; ++col)
+            filled += !FullPuzzle.IsBlack(col, row) && !FullPuzzle.Entry(col, row).empty();
+    Print("filled", filled);
 
     if (!waitsOnly) {
         // Full repaint: the paint routine alone into the view's image, then
@@ -273,6 +297,8 @@ int main(int argc, char *argv[])
         PrintStats("repaint_paint_cpu_us", paintCpu);
         PrintStats("repaint_full_us", repaint);
         PrintStats("repaint_full_cpu_us", repaintCpu);
+        if (repaintsOnly)
+            return 0;
 
         // Keystrokes: select the longest across word, then type it through.
         // FormKeyPress draws the square into the image before it returns; the

@@ -3,17 +3,21 @@
 // side by side with bench-floor, printed as one table.
 //
 // It builds a 17 x 17 and a 23 x 23 puzzle, packs each into a copy of the real
-// player, starts its own Xvfb, and for every run forks the program and watches
-// the X server: the run has painted when the program's 712 x 574 top-level
-// window is mapped and three probe pixels (a black square, the inside of a
-// white square, the window's border) show the painted colours. The time from
-// fork to that moment is the start time; the program's peak resident memory
-// (VmHWM) is read 300 ms later, just before it is closed. Then bench-inproc
-// times the grid repaint, keystrokes and waits inside a real main window.
+// player, writes the packer tests' largest fixture (big_scrambled.puz, 31 x 31,
+// scrambled), starts its own Xvfb, and for every run forks the program and
+// watches the X server: the run has painted when the program's top-level
+// window of the player's size for that puzzle (712 x 574 up to 23 x 23) is
+// mapped and the probe pixels (a black square, the inside of a white square,
+// the window's border) show the painted colours. The time from fork to that
+// moment is the start time; the program's peak resident memory (VmHWM) is
+// read 300 ms later, just before it is closed. Then bench-inproc times the
+// grid repaint, keystrokes and waits inside a real main window.
 #include "BenchPuzFile.h"
 #include "BenchPuzzle.h"
 #include "BenchStats.h"
+#include "FullFixtures.h"
 #include "logic/Numbering.h"
+#include "puzzle/StartUp.h"
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -52,8 +56,9 @@
 namespace {
 using Clock = std::chrono::steady_clock;
 
-constexpr int WINDOW_WIDTH = 712;
-constexpr int WINDOW_HEIGHT = 574;
+// The Xvfb screen, all of it the room a window has (no window manager).
+constexpr int SCREEN_WIDTH = 1280;
+constexpr int SCREEN_HEIGHT = 1024;
 constexpr int GRID_LEFT = 8;
 constexpr int GRID_TOP = 8;
 
@@ -148,27 +153,40 @@ struct TProbe {
 
 // The pixels that show the grid has been painted: the middle of the first
 // black square is black, the inside of the first white square is white, and
-// the window's border is not the black of the root window behind it.
-std::vector<TProbe> ProbesFor(const TPuzzleRecord &record)
+// the window's border is not the black of the root window behind it. A grid
+// without black squares shows instead the inside of its last square white
+// and that square's right outline black.
+std::vector<TProbe> ProbesFor(const TFullPuzzle &puzzle, int cell)
 {
-    const int cell = BenchCellSize(record.GridSize);
     std::vector<TProbe> probes;
     bool black = false, white = false;
-    for (int row = 1; row <= record.GridSize; ++row)
-        for (int col = 1; col <= record.GridSize; ++col) {
+    for (int row = 1; row <= puzzle.Height; ++row)
+        for (int col = 1; col <= puzzle.Width; ++col) {
             const int x = GRID_LEFT + (col - 1) * cell;
             const int y = GRID_TOP + (row - 1) * cell;
-            if (record.IsBlack(col, row) && !black) {
+            if (puzzle.IsBlack(col, row) && !black) {
                 probes.push_back({x + cell / 2, y + cell / 2, 0x000000, false});
                 black = true;
-            } else if (!record.IsBlack(col, row) && !white) {
+            } else if (!puzzle.IsBlack(col, row) && !white) {
                 probes.push_back({x + 1, y + cell - 1, 0xFFFFFF, false});
                 white = true;
             }
         }
+    if (!black) {
+        const int x = GRID_LEFT + (puzzle.Width - 1) * cell;
+        const int y = GRID_TOP + (puzzle.Height - 1) * cell;
+        probes.push_back({x + cell - 1, y + cell - 1, 0xFFFFFF, false});
+        probes.push_back({x + cell, y + cell / 2, 0x000000, false});
+    }
     probes.push_back({3, 3, 0x000000, true});
     return probes;
 }
+
+// What a start run waits for: the window's size and the probes in it.
+struct TLook {
+    int Width = 0, Height = 0;
+    std::vector<TProbe> Probes;
+};
 
 class TWatcher {
 public:
@@ -193,8 +211,9 @@ public:
     }
 
     // The top-level window of the program's size mapped next; 0 when the
-    // child ends first or nothing is mapped in time.
-    Window WaitForMap(pid_t child, Clock::time_point deadline)
+    // child ends first or nothing is mapped in time. A window of another
+    // size of at least 712 x 574 is reported in `other`.
+    Window WaitForMap(pid_t child, int width, int height, Clock::time_point deadline, std::string &other)
     {
         while (Clock::now() < deadline) {
             while (XPending(Dpy)) {
@@ -205,9 +224,12 @@ public:
                 XWindowAttributes attrs{};
                 XErrorSeen = false;
                 const Status ok = XGetWindowAttributes(Dpy, ev.xmap.window, &attrs);
-                if (ok && !XErrorSeen && attrs.c_class == InputOutput && attrs.width == WINDOW_WIDTH
-                    && attrs.height == WINDOW_HEIGHT)
+                if (!ok || XErrorSeen || attrs.c_class != InputOutput)
+                    continue;
+                if (attrs.width == width && attrs.height == height)
                     return ev.xmap.window;
+                if (attrs.width >= 712 && attrs.height >= 574)
+                    other = std::to_string(attrs.width) + " x " + std::to_string(attrs.height);
             }
             if (::waitpid(child, nullptr, WNOHANG) == child)
                 return 0;
@@ -248,14 +270,18 @@ public:
 
     void SaveShot(Window window, const std::string &path)
     {
+        XWindowAttributes attrs{};
         XErrorSeen = false;
-        XImage *image = XGetImage(Dpy, window, 0, 0, WINDOW_WIDTH, WINDOW_HEIGHT, AllPlanes, ZPixmap);
+        if (!XGetWindowAttributes(Dpy, window, &attrs) || XErrorSeen)
+            return;
+        XImage *image = XGetImage(Dpy, window, 0, 0, unsigned(attrs.width), unsigned(attrs.height),
+                                  AllPlanes, ZPixmap);
         if (!image || XErrorSeen)
             return;
         std::ofstream out(path, std::ios::binary);
-        out << "P6\n" << WINDOW_WIDTH << ' ' << WINDOW_HEIGHT << "\n255\n";
-        for (int y = 0; y < WINDOW_HEIGHT; ++y)
-            for (int x = 0; x < WINDOW_WIDTH; ++x) {
+        out << "P6\n" << attrs.width << ' ' << attrs.height << "\n255\n";
+        for (int y = 0; y < attrs.height; ++y)
+            for (int x = 0; x < attrs.width; ++x) {
                 const unsigned long p = XGetPixel(image, x, y);
                 const char rgb[3] = {char((p >> 16) & 0xFF), char((p >> 8) & 0xFF), char(p & 0xFF)};
                 out.write(rgb, 3);
@@ -348,19 +374,21 @@ struct TRun {
 };
 
 TRun RunWindowed(TWatcher &watcher, const std::vector<std::string> &argv, const TChildEnv &env,
-                 const std::vector<TProbe> &probes, int settleMs, const std::string &shot)
+                 const TLook &look, int settleMs, const std::string &shot)
 {
     watcher.Drain();
     const Clock::time_point t0 = Clock::now();
     const pid_t pid = Spawn(argv, env, "xcb");
     const Clock::time_point deadline = t0 + std::chrono::seconds(30);
-    const Window window = watcher.WaitForMap(pid, deadline);
+    std::string other;
+    const Window window = watcher.WaitForMap(pid, look.Width, look.Height, deadline, other);
     if (!window) {
         ::kill(pid, SIGKILL);
         ::waitpid(pid, nullptr, 0);
-        Fail(argv[0] + " showed no window; see " + env.LogPath);
+        Fail(argv[0] + " showed no " + std::to_string(look.Width) + " x " + std::to_string(look.Height)
+             + " window" + (other.empty() ? "" : " (but one of " + other + ")") + "; see " + env.LogPath);
     }
-    if (!watcher.WaitForPaint(window, probes, deadline)) {
+    if (!watcher.WaitForPaint(window, look.Probes, deadline)) {
         if (!shot.empty())
             watcher.SaveShot(window, shot + ".unpainted.ppm");
         ::kill(pid, SIGKILL);
@@ -384,13 +412,13 @@ TRun RunWindowed(TWatcher &watcher, const std::vector<std::string> &argv, const 
 
 std::map<std::string, double> RunInProcess(const TOptions &options, const std::string &program,
                                            const TChildEnv &env, const char *platform,
-                                           bool waitsOnly)
+                                           const char *only)
 {
     std::vector<std::string> argv{options.InProc, program, "--repaints",
                                   std::to_string(options.Repaints), "--keys",
                                   std::to_string(options.Keys)};
-    if (waitsOnly)
-        argv.push_back("--waits-only");
+    if (only)
+        argv.push_back(only);
     int fds[2];
     if (::pipe(fds) != 0)
         Fail("pipe");
@@ -510,20 +538,68 @@ int main(int argc, char *argv[])
         TBenchPuzzle Puzzle;
         std::string Program;
         std::string Puz;
-        std::vector<TProbe> Probes;
+        TLook Look;
         std::vector<TRun> Player, Floor, PlayerPuz;
     };
+    // A player too large for a puzzle program is stripped first, as
+    // runkelvo-pack does; `RunKelvo FILE.puz` runs the player as built.
+    std::string programPlayer = options.Player;
+    {
+        struct stat st {};
+        if (::stat(options.Player.c_str(), &st) == 0 && st.st_size > PUZZLE_FILE_THRESHOLD) {
+            programPlayer = work + "/RunKelvo.stripped";
+            const std::string command = "strip -o '" + programPlayer + "' '" + options.Player + "'";
+            if (std::system(command.c_str()) != 0)
+                Fail("cannot strip a copy of " + options.Player + " (binutils)");
+        }
+    }
     std::vector<TCase> cases;
     for (const auto &[size, seed] : {std::pair{17, 1717u}, std::pair{23, 2323u}}) {
         const std::string stem = work + "/bench" + std::to_string(size);
         TCase c{size, MakeBenchPuzzle(size, seed), stem + ".run", stem + ".puz", {}, {}, {}, {}};
-        std::string error = WritePuzzleProgram(options.Player, c.Program, c.Puzzle.Record);
+        std::string error = WritePuzzleProgram(programPlayer, c.Program, c.Puzzle.Record);
         if (error.empty())
             error = WriteBenchPuz(c.Puz, c.Puzzle.Record);
         if (!error.empty())
             Fail(error);
-        c.Probes = ProbesFor(c.Puzzle.Record);
+        const TBenchLayout layout = BenchLayout(size, size, SCREEN_WIDTH, SCREEN_HEIGHT);
+        c.Look = {layout.WindowWidth, layout.WindowHeight,
+                  ProbesFor(FullPuzzleFromRecord(c.Puzzle.Record), layout.Cell)};
         cases.push_back(std::move(c));
+    }
+
+    // The largest fixture, as the packer tests write it, opened by the plain
+    // player (the key is searched for at every start). The floor shows the
+    // same puzzle from the program runkelvo-pack makes of the file, which
+    // bench-inproc also repaints.
+    struct TBigCase {
+        std::string Puz, Program;
+        TFullPuzzle Puzzle;
+        TBenchLayout Layout;
+        TLook Look;
+        std::vector<TRun> Player, Floor;
+    } big;
+    big.Puz = work + "/big_scrambled.puz";
+    big.Program = work + "/big_scrambled.run";
+    for (const auto &[name, bytes] : FullFixtureFiles())
+        if (name == "big_scrambled.puz") {
+            std::ofstream out(big.Puz, std::ios::binary);
+            out << bytes;
+            if (!out)
+                Fail("cannot write " + big.Puz);
+        }
+    {
+        const std::string player = options.Player;
+        const std::string packer = player.substr(0, player.find_last_of('/') + 1) + "runkelvo-pack";
+        const std::string command = "'" + packer + "' '" + big.Puz + "' -o '" + big.Program + "' --player '"
+            + player + "' >>'" + work + "/pack.log' 2>&1";
+        if (std::system(command.c_str()) != 0)
+            Fail("runkelvo-pack could not pack " + big.Puz + "; see " + work + "/pack.log");
+        const std::string error = ReadPlayedPuzzle(big.Program, big.Puzzle);
+        if (!error.empty())
+            Fail(error);
+        big.Layout = BenchLayout(big.Puzzle.Width, big.Puzzle.Height, SCREEN_WIDTH, SCREEN_HEIGHT);
+        big.Look = {big.Layout.WindowWidth, big.Layout.WindowHeight, ProbesFor(big.Puzzle, big.Layout.Cell)};
     }
 
     const std::string loadBefore = LoadAverage();
@@ -536,9 +612,23 @@ int main(int argc, char *argv[])
         // Runs alternate between the programs so that drift on the machine
         // falls on all of them alike; warm-up runs are not counted.
         const int total = options.Warmups + options.Runs;
+        constexpr int starts = 8; // three for each record puzzle, two for the largest
         for (int i = 0; i < total; ++i) {
-            for (int k = 0; k < 6; ++k) {
-                const int which = (i + k) % 6;
+            for (int k = 0; k < starts; ++k) {
+                const int which = (i + k) % starts;
+                if (which >= 6) {
+                    const bool floor = which == 7;
+                    std::string shot;
+                    if (!options.Shots.empty() && i == total - 1)
+                        shot = options.Shots + (floor ? "/floor31.ppm" : "/player-puz31.ppm");
+                    const std::vector<std::string> argv =
+                        floor ? std::vector<std::string>{options.Floor, big.Program}
+                              : std::vector<std::string>{options.Player, big.Puz};
+                    const TRun run = RunWindowed(watcher, argv, env, big.Look, options.SettleMs, shot);
+                    if (i >= options.Warmups)
+                        (floor ? big.Floor : big.Player).push_back(run);
+                    continue;
+                }
                 TCase &c = cases[static_cast<size_t>(which / 3)];
                 const int kind = which % 3; // the puzzle program, the floor, the player with a .puz
                 static const char *const names[] = {"player", "floor", "player-puz"};
@@ -549,7 +639,7 @@ int main(int argc, char *argv[])
                     kind == 0 ? std::vector<std::string>{c.Program}
                     : kind == 1 ? std::vector<std::string>{options.Floor, c.Program}
                                 : std::vector<std::string>{options.Player, c.Puz};
-                const TRun run = RunWindowed(watcher, argv, env, c.Probes, options.SettleMs, shot);
+                const TRun run = RunWindowed(watcher, argv, env, c.Look, options.SettleMs, shot);
                 if (i >= options.Warmups)
                     (kind == 0 ? c.Player : kind == 1 ? c.Floor : c.PlayerPuz).push_back(run);
             }
@@ -559,9 +649,21 @@ int main(int argc, char *argv[])
     }
 
     std::fprintf(stderr, "in-process figures (offscreen)...\n");
-    const auto offscreen = RunInProcess(options, cases[1].Program, env, "offscreen", false);
+    const auto offscreen = RunInProcess(options, cases[1].Program, env, "offscreen", nullptr);
+    // The offscreen platform's own screen is 800 x 600, on which the player
+    // takes smaller squares for the large grid; this one is the size of the
+    // Xvfb screen, so the repaint draws the squares the start runs show.
+    std::fprintf(stderr, "in-process repaint of the 31 x 31 grid (offscreen)...\n");
+    const std::string screenConfig = work + "/offscreen-screen.json";
+    {
+        std::ofstream out(screenConfig);
+        out << "{\"screens\": [{\"name\": \"bench\", \"x\": 0, \"y\": 0, \"width\": " << SCREEN_WIDTH
+            << ", \"height\": " << SCREEN_HEIGHT << ", \"logicalDpi\": 96, \"logicalBaseDpi\": 96, \"dpr\": 1}]}\n";
+    }
+    const std::string bigPlatform = "offscreen:configfile=" + screenConfig;
+    const auto bigRepaint = RunInProcess(options, big.Program, env, bigPlatform.c_str(), "--repaints-only");
     std::fprintf(stderr, "in-process waits (xcb on Xvfb)...\n");
-    const auto onX = RunInProcess(options, cases[1].Program, env, "xcb", true);
+    const auto onX = RunInProcess(options, cases[1].Program, env, "xcb", "--waits-only");
 
     ::kill(server.Pid, SIGTERM);
     ::waitpid(server.Pid, nullptr, 0);
@@ -577,6 +679,12 @@ int main(int argc, char *argv[])
     for (const TCase &c : cases)
         std::printf("  %d x %d puzzle: %d black squares, %d words, %d squares filled in\n", c.Size,
                     c.Size, c.Puzzle.Blacks, c.Puzzle.Words, c.Puzzle.Filled);
+    std::printf("  %d x %d: big_scrambled.puz (all white, scrambled with key %s), %d-pixel squares, "
+                "window %d x %d; repainted with %.0f squares filled in, %.0f-pixel squares\n",
+                big.Puzzle.Width, big.Puzzle.Height, BIG_SCRAMBLED_KEY, big.Layout.Cell,
+                big.Layout.WindowWidth, big.Layout.WindowHeight,
+                bigRepaint.count("filled") ? bigRepaint.at("filled") : std::nan(""),
+                bigRepaint.count("cell_size") ? bigRepaint.at("cell_size") : std::nan(""));
     std::printf("\n");
     Row("measure", "RunKelvo", "bench-floor", "ratio/detail", "target", "met");
     std::printf("|%s|%s|%s|%s|%s|%s|\n", std::string(52, '-').c_str(), std::string(21, '-').c_str(),
@@ -615,14 +723,34 @@ int main(int argc, char *argv[])
     };
     startRows("start to first paint, ", &TCase::Player);
     startRows("  RunKelvo FILE.puz, ", &TCase::PlayerPuz);
+    const std::string bigSize = std::to_string(big.Puzzle.Width) + " x " + std::to_string(big.Puzzle.Height);
+    {
+        const TStats p = collect(big.Player, &TRun::StartMs);
+        const TStats f = collect(big.Floor, &TRun::StartMs);
+        const double ratio = p.Median / f.Median;
+        Row("  RunKelvo big_scrambled.puz, " + bigSize + " (ms)", Spread(p, "%.1f"), Spread(f, "%.1f"),
+            Fmt("%.3f x", ratio), "<= 1.15 x floor", verdict(ratio <= 1.15));
+    }
     cpuRows("  CPU time to first paint, ", &TCase::Player);
     cpuRows("    the same, RunKelvo FILE.puz, ", &TCase::PlayerPuz);
+    {
+        const TStats p = collect(big.Player, &TRun::CpuMs);
+        const TStats f = collect(big.Floor, &TRun::CpuMs);
+        Row("    the same, big_scrambled.puz, " + bigSize + " (ms)", Fmt("%.1f", p.Median),
+            Fmt("%.1f", f.Median), Fmt("%.3f x", p.Median / f.Median), "", "");
+    }
     for (const TCase &c : cases) {
         const TStats p = collect(c.Player, &TRun::HwmMb);
         const TStats f = collect(c.Floor, &TRun::HwmMb);
         const double diff = p.Median - f.Median;
         Row("peak resident memory, " + size(c) + " (MB, VmHWM)", Fmt("%.1f", p.Median),
             Fmt("%.1f", f.Median), Fmt("%+.1f MB", diff), "<= floor + 5 MB", verdict(diff <= 5.0));
+    }
+    {
+        const TStats p = collect(big.Player, &TRun::HwmMb);
+        const TStats f = collect(big.Floor, &TRun::HwmMb);
+        Row("  big_scrambled.puz, " + bigSize + " (MB, VmHWM)", Fmt("%.1f", p.Median), Fmt("%.1f", f.Median),
+            Fmt("%+.1f MB", p.Median - f.Median), "", "");
     }
     for (const TCase &c : cases) {
         const TStats p = collect(c.Player, &TRun::MaxRssMb);
@@ -634,13 +762,15 @@ int main(int argc, char *argv[])
         const auto it = m.find(k);
         return it == m.end() ? std::nan("") : it->second;
     };
-    const auto &o = offscreen;
-    auto timed = [&](const std::string &label, const std::string &key, const std::string &detail,
-                     double limit) {
+    auto timedIn = [&](const std::map<std::string, double> &o, const std::string &label,
+                       const std::string &key, const std::string &detail, double limit) {
         const double median = value(o, key + "_median");
         Row(label, Fmt("%.0f", median), "", detail, limit > 0 ? Fmt("<= %.0f us", limit) : "",
             limit > 0 ? verdict(median <= limit) : "");
     };
+    const auto &o = offscreen;
+    auto timed = [&](const std::string &label, const std::string &key, const std::string &detail,
+                     double limit) { timedIn(o, label, key, detail, limit); };
     timed("full repaint 23 x 23, GridBoxPaint (us)", "repaint_paint_us",
           "cpu " + Fmt("%.0f", value(o, "repaint_paint_cpu_us_median")) + ", p90 "
               + Fmt("%.0f", value(o, "repaint_paint_us_p90")),
@@ -649,6 +779,15 @@ int main(int argc, char *argv[])
           "cpu " + Fmt("%.0f", value(o, "repaint_full_cpu_us_median")) + ", p90 "
               + Fmt("%.0f", value(o, "repaint_full_us_p90")),
           1000);
+    const auto &b = bigRepaint;
+    timedIn(b, "full repaint " + bigSize + ", GridBoxPaint (us)", "repaint_paint_us",
+            "cpu " + Fmt("%.0f", value(b, "repaint_paint_cpu_us_median")) + ", p90 "
+                + Fmt("%.0f", value(b, "repaint_paint_us_p90")),
+            1000);
+    timedIn(b, "  GridBox->Repaint, " + bigSize + " (us)", "repaint_full_us",
+            "cpu " + Fmt("%.0f", value(b, "repaint_full_cpu_us_median")) + ", p90 "
+                + Fmt("%.0f", value(b, "repaint_full_us_p90")),
+            1000);
     timed("keystroke, FormKeyPress to updated image (us)", "key_press_us",
           "cpu " + Fmt("%.0f", value(o, "key_press_cpu_us_median")) + ", p90 "
               + Fmt("%.0f", value(o, "key_press_us_p90")),
