@@ -149,11 +149,12 @@ void TRunKelvoForm1::AddMenuBar()
     const int barHeight = MenuBar->sizeHint().height();
     for (QObject *child : children()) {
         auto *widget = qobject_cast<QWidget *>(child);
-        if (widget && widget != MenuBar && !widget->isWindow())
+        if (widget && widget != MenuBar && widget != TimeLabel && !widget->isWindow())
             widget->move(widget->x(), widget->y() + barHeight);
     }
     setFixedSize(width(), height() + barHeight);
     MenuBar->setGeometry(0, 0, width(), barHeight);
+    PlaceTimeLabel();
 }
 
 void TRunKelvoForm1::NextWordForward()
@@ -171,6 +172,7 @@ void TRunKelvoForm1::resizeEvent(QResizeEvent *event)
     QWidget::resizeEvent(event);
     if (MenuBar)
         MenuBar->resize(width(), MenuBar->height());
+    PlaceTimeLabel();
 }
 
 void TRunKelvoForm1::OpenClick()

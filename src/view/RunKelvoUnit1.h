@@ -186,6 +186,7 @@ public:
     void SaveSolvingTime();
     void ShowSolvingTime();
     void AddTimeLabel();
+    void PlaceTimeLabel();
     std::string TimePath;
     QLabel *TimeLabel = nullptr;
     QTimer *TimeTick = nullptr;

@@ -84,6 +84,7 @@ void TRunKelvoForm1::ShowSolvingTime()
     if (Timer.IsPaused())
         text += QStringLiteral(" (paused)");
     TimeLabel->setText(text);
+    PlaceTimeLabel();
     TimeLabel->setAccessibleName(QStringLiteral("Solving time ") + text);
     // One wake-up when the shown seconds change; none while the count stands.
     if (const auto wait = Timer.UntilNextSecond(now))
@@ -92,12 +93,23 @@ void TRunKelvoForm1::ShowSolvingTime()
         TimeTick->stop();
 }
 
+void TRunKelvoForm1::PlaceTimeLabel()
+{
+    if (!TimeLabel || !MenuBar)
+        return;
+    const int labelWidth = TimeLabel->sizeHint().width() + FORM_BORDER_WIDTH;
+    TimeLabel->setGeometry(width() - labelWidth, 0, labelWidth, MenuBar->height());
+    TimeLabel->raise();
+}
+
 void TRunKelvoForm1::AddTimeLabel()
 {
-    TimeLabel = new QLabel(MenuBar);
+    // A label of the window's own, over the menu bar's right end, so that
+    // screen readers find it among the window's parts.
+    TimeLabel = new QLabel(this);
     TimeLabel->setObjectName(QStringLiteral("TimeLabel"));
-    TimeLabel->setContentsMargins(8, 0, 8, 0);
-    MenuBar->setCornerWidget(TimeLabel, Qt::TopRightCorner);
+    TimeLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    TimeLabel->setContentsMargins(0, 0, FORM_BORDER_WIDTH, 0);
     TimeTick = new QTimer(this);
     TimeTick->setSingleShot(true);
     QObject::connect(TimeTick, &QTimer::timeout, this, [this] { ShowSolvingTime(); });

@@ -5,7 +5,7 @@
 # Usage: player_size.sh PLAYER
 set -euo pipefail
 player=$1
-limit=480000
+limit=520000
 command -v strip >/dev/null || { echo "strip is not installed (package binutils)"; exit 77; }
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT

@@ -145,13 +145,19 @@ void OpenEndToEnd::AwaitBoard(QProcess *player, const QString &caption, int size
     QCOMPARE(WindowName(ids.first()), caption);
     board.Id = ids.first();
     board.Cell = int(std::nearbyint(double(GridSide) / size)) - 1;
+    // The desktop application's menu bar lies above the grid, however high
+    // the style makes it.
     QVERIFY2(WaitFor([&] {
-                 board.Origin = ClientOrigin(board.Id);
                  const QImage shot = GrabScreen();
-                 return Dark(shot.pixel(board.Origin + QPoint(0, board.Cell / 2)))
-                     && Dark(shot.pixel(board.Origin + QPoint(board.Cell / 2, 0)));
+                 for (int bar = 0; bar <= 60; ++bar) {
+                     board.Origin = ClientOrigin(board.Id) + QPoint(0, bar);
+                     if (Dark(shot.pixel(board.Origin + QPoint(0, board.Cell / 2)))
+                         && Dark(shot.pixel(board.Origin + QPoint(board.Cell / 2, 0))))
+                         return true;
+                 }
+                 return false;
              }),
-             "the grid was not painted");
+             "the grid was not painted below a menu bar");
 }
 
 void OpenEndToEnd::CloseBoard(QProcess *player, const TBoard &board)

@@ -67,9 +67,10 @@ void ProgressTest::closingWritesTheLettersIntoThePrivateFolder()
                                                    "  KLM\r\n"
                                                    "     \r\n"
                                                    "P    \r\n"));
-    // Nothing else is left behind in the folder but the lock.
+    // Nothing else is left behind in the folder but the lock and the solving time.
     QCOMPARE(QDir(p.ProgressFolder()).entryList(QDir::Files | QDir::Hidden | QDir::System),
-             (QStringList{QStringLiteral("CROSSWORD.ANTXS"), QStringLiteral("CROSSWORD.ANTXS.lock")}));
+             (QStringList{QStringLiteral("CROSSWORD.ANTXS"), QStringLiteral("CROSSWORD.ANTXS.lock"),
+                          QStringLiteral("CROSSWORD.ANTXS.time")}));
 }
 
 void ProgressTest::aNewWindowOfTheSameNameShowsTheLettersAgain()
