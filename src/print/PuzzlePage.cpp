@@ -310,3 +310,9 @@ int DrawPuzzlePages(QPainter &painter, const QRectF &page, const TFullPuzzle &pu
     painter.restore();
     return drawn;
 }
+
+QRectF PrintedGridRect(QPaintDevice *device, const QRectF &page, const TFullPuzzle &puzzle)
+{
+    const TPageText text(device, device->logicalDpiY());
+    return ToQRectF(PlanPages(text, page, puzzle).First.Grid);
+}

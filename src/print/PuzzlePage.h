@@ -11,6 +11,7 @@
 #include <functional>
 
 class QPainter;
+class QPaintDevice;
 
 // Draws the puzzle into `page` (the printable rectangle, in the painter's
 // device units). The clues take the largest font that lets them fit on the
@@ -21,3 +22,6 @@ class QPainter;
 int DrawPuzzlePages(QPainter &painter, const QRectF &page, const TFullPuzzle &puzzle, bool withLetters,
                     const std::function<bool()> &newPage = {});
 
+
+// Where DrawPuzzlePages draws the grid on its first page, for `device`.
+QRectF PrintedGridRect(QPaintDevice *device, const QRectF &page, const TFullPuzzle &puzzle);
