@@ -21,7 +21,8 @@ bool MayLoad(const QString &path)
         && (st.st_uid == 0 || st.st_uid == ::getuid()) && (st.st_mode & (S_IWGRP | S_IWOTH)) == 0;
 }
 
-// The module of this player's version from `ownFolder` or the installed one,
+// The module of this player's version from `ownFolder`, from where a package
+// installs it beside that folder, or from where this build installs it;
 // kept loaded for the program's life; null with `error` set when neither is.
 QLibrary *PrintModule(const QString &ownFolder, QString &error)
 {
@@ -31,6 +32,7 @@ QLibrary *PrintModule(const QString &ownFolder, QString &error)
     error = QStringLiteral(RUNKELVO_PRINT_MODULE " is missing: it is installed with RunKelvo, "
                            "beside it or in " RUNKELVO_PRINT_DIR);
     for (const QString &path : {ownFolder + QStringLiteral("/" RUNKELVO_PRINT_MODULE),
+                                ownFolder + QStringLiteral("/" RUNKELVO_PRINT_RELDIR "/" RUNKELVO_PRINT_MODULE),
                                 QStringLiteral(RUNKELVO_PRINT_DIR "/" RUNKELVO_PRINT_MODULE)}) {
         if (!MayLoad(path))
             continue;

@@ -2,6 +2,7 @@
 // Printing as the player offers it: Print… in the desktop application and
 // RunKelvo --pdf. Both load the printing module (print/PrintModule.h) when
 // they are used: beside the program first, then where it is installed.
+// A module of another version is not taken.
 #pragma once
 
 #include "puzzle/CommandLine.h"
