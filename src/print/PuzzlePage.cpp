@@ -24,13 +24,12 @@ QString Text(const std::string &utf8)
     return QString::fromStdString(utf8);
 }
 
-QFont PageFont(double pointSize, bool bold = false, bool italic = false)
+QFont PageFont(double pointSize, bool bold = false)
 {
     QFont font(QStringLiteral("DejaVu Sans"));
     font.setStyleHint(QFont::SansSerif);
     font.setPointSizeF(pointSize);
     font.setBold(bold);
-    font.setItalic(italic);
     // Any spacing turns ligatures off, so that the PDF's text is the clue's
     // own letters (search and copy find "fire", not "ﬁre").
     font.setLetterSpacing(QFont::AbsoluteSpacing, 0.02);
@@ -72,24 +71,25 @@ std::vector<THeaderLine> HeaderLines(const TFullPuzzle &puzzle)
         lines.push_back({Text(puzzle.Author), PageFont(AUTHOR_SIZE)});
     if (!puzzle.Copyright.empty())
         lines.push_back({Text(puzzle.Copyright), PageFont(SMALL_SIZE)});
-    if (!puzzle.Notes.empty())
-        lines.push_back({Text(puzzle.Notes), PageFont(SMALL_SIZE, false, true)});
     return lines;
 }
 
-double HeaderHeight(const TPageText &text, const QRectF &page, const std::vector<THeaderLine> &lines)
+// One line each, so that the header never crowds out the grid.
+double HeaderHeight(const TPageText &text, const std::vector<THeaderLine> &lines)
 {
     double height = 0;
     for (const THeaderLine &line : lines)
-        height += text.WrappedHeight(line.Font, page.width(), line.Text);
+        height += text.Metrics(line.Font).height();
     return lines.empty() ? 0 : height + HEADER_GAP * text.Point();
 }
 
-// The clues as blocks: a heading, then each clue of its direction.
+// The clues as blocks: a heading, then each clue of its direction; the
+// notes last, which may be of any length and so flow as the clues do.
 struct TClueItem {
     bool Heading = false;
     QString Number;
     QString Text;
+    bool Plain = false; // no number column
 };
 
 std::vector<TClueItem> ClueItems(const TFullPuzzle &puzzle)
@@ -104,6 +104,10 @@ std::vector<TClueItem> ClueItems(const TFullPuzzle &puzzle)
     };
     add("ACROSS", puzzle.Across);
     add("DOWN", puzzle.Down);
+    if (!puzzle.Notes.empty()) {
+        items.push_back({true, {}, QStringLiteral("NOTES")});
+        items.push_back({false, {}, Text(puzzle.Notes), true});
+    }
     return items;
 }
 
@@ -131,7 +135,8 @@ std::vector<TBlock> ClueBlocks(const TPageText &text, const std::vector<TClueIte
         if (item.Heading)
             blocks.push_back({text.Metrics(fonts.Heading).height() * 1.3, true});
         else
-            blocks.push_back({text.WrappedHeight(fonts.Clue, width - fonts.NumberWidth, item.Text), false});
+            blocks.push_back({text.WrappedHeight(fonts.Clue, width - (item.Plain ? 0 : fonts.NumberWidth), item.Text),
+                              false});
     }
     return blocks;
 }
@@ -169,7 +174,7 @@ TPagePlan PlanPages(const TPageText &text, const QRectF &page, const TFullPuzzle
     TPageRules rules;
     rules.Point = text.Point();
     plan.Header = HeaderLines(puzzle);
-    plan.HeaderHeight = HeaderHeight(text, page, plan.Header);
+    plan.HeaderHeight = HeaderHeight(text, plan.Header);
     const QRectF area = page.adjusted(0, plan.HeaderHeight, 0, 0);
     plan.First = LayOutFirstPage(Rect(area), puzzle.Width, puzzle.Height, rules);
     plan.Items = ClueItems(puzzle);
@@ -198,11 +203,11 @@ void DrawHeader(QPainter &painter, const QRectF &page, const TPagePlan &plan, co
 {
     double y = page.top();
     for (const THeaderLine &line : plan.Header) {
-        const double height = text.WrappedHeight(line.Font, page.width(), line.Text);
+        const QFontMetricsF metrics = text.Metrics(line.Font);
         painter.setFont(line.Font);
-        painter.drawText(QRectF(page.left(), y, page.width(), height), Qt::TextWordWrap | Qt::AlignLeft,
-                         line.Text);
-        y += height;
+        painter.drawText(QRectF(page.left(), y, page.width(), metrics.height()), Qt::AlignLeft | Qt::AlignTop,
+                         metrics.elidedText(line.Text, Qt::ElideRight, page.width()));
+        y += metrics.height();
     }
 }
 
@@ -281,12 +286,14 @@ void DrawClues(QPainter &painter, const TPagePlan &plan, const TPagePlan::TPage 
             painter.drawText(box, Qt::AlignLeft | Qt::AlignBottom, item.Text);
             continue;
         }
-        painter.setFont(plan.Fonts.Number);
-        painter.drawText(QRectF(box.left(), box.top(), plan.Fonts.NumberWidth, height),
-                         Qt::AlignLeft | Qt::AlignTop, item.Number);
+        if (!item.Plain) {
+            painter.setFont(plan.Fonts.Number);
+            painter.drawText(QRectF(box.left(), box.top(), plan.Fonts.NumberWidth, height),
+                             Qt::AlignLeft | Qt::AlignTop, item.Number);
+        }
         painter.setFont(plan.Fonts.Clue);
-        painter.drawText(box.adjusted(plan.Fonts.NumberWidth, 0, 0, 0), Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop,
-                         item.Text);
+        painter.drawText(box.adjusted(item.Plain ? 0 : plan.Fonts.NumberWidth, 0, 0, 0),
+                         Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop, item.Text);
     }
 }
 } // namespace

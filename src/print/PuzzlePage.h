@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
-// The printed puzzle: the title, author, copyright and notes at the top, the
-// grid with its numbers, circles and shading (blank, or with the solver's
-// letters), and every clue, across then down, in columns. One routine draws
-// it for a printer, a PDF file and a test image alike.
+// The printed puzzle: the title, author and copyright at the top, the grid
+// with its numbers, circles and shading (blank, or with the solver's
+// letters), and every clue, across then down, then the notes, in columns.
+// One routine draws it for a printer, a PDF file and a test image alike.
 #pragma once
 
 #include "puzzle/FullPuzzle.h"

@@ -1,8 +1,9 @@
 # SPDX-License-Identifier: MIT
 """RunKelvo --pdf end to end, with no display: the PDF's text (pdftotext)
-holds the title, the author, the copyright and every clue; its first page
-rendered (pdftoppm) shows the grid as the puzzle has it, with its circles,
-its shading and, with --with-letters, the letters kept for the puzzle.
+holds the title, the author, the copyright, every clue and the notes; its
+first page rendered (pdftoppm) shows the grid as the puzzle has it, with
+its circles, its shading and, with --with-letters, the letters kept for
+the puzzle.
 Bad files, an unwritable output and wrong usage end with a message and
 status 1 or 2.
 
@@ -172,7 +173,7 @@ def main():
         text = subprocess.run(["pdftotext", "-raw", "-enc", "UTF-8", pdf, "-"], capture_output=True,
                               text=True, check=True, timeout=120).stdout
         flat = words(text)
-        for wanted in [keys["title"], keys["author"], keys["copyright"], "ACROSS", "DOWN"] + clues:
+        for wanted in [keys["title"], keys["author"], keys["copyright"], keys["notes"], "ACROSS", "DOWN"] + clues:
             check(words(wanted) in flat, "the PDF's text lacks %r:\n%s" % (wanted, text))
         check(flat.index("ACROSS") < flat.index(words(clues[0])) < flat.index("DOWN"),
               "the across clues are not under ACROSS before DOWN")
