@@ -34,13 +34,14 @@ TPageLayout LayOutFirstPage(const TPageRect &area, int gridColumns, int gridRows
     TPageLayout layout;
     layout.Columns = ClueColumns(area, rules);
     const int count = int(layout.Columns.size());
-    // The grid spans the rightmost columns, at least one of them, and the
-    // whole width when there is only one.
-    const int spanned = count == 1 ? 1 : std::clamp(int(std::ceil(count * rules.GridShare)), 1, count);
-    const double spanWidth = area.Right() - layout.Columns[size_t(count - spanned)].X;
-    const double maxHeight = area.Height * rules.GridShare;
+    // The grid spans the rightmost columns, at least one of them; a grid
+    // wider than it is high spans them all, as it would only shrink beside
+    // a column of clues.
     const int cols = std::max(1, gridColumns);
     const int rows = std::max(1, gridRows);
+    const int spanned = cols > rows ? count : std::clamp(int(std::ceil(count * rules.GridShare)), 1, count);
+    const double spanWidth = area.Right() - layout.Columns[size_t(count - spanned)].X;
+    const double maxHeight = area.Height * rules.GridShare;
     layout.Cell = std::max(0.0, std::min({spanWidth / cols, maxHeight / rows, rules.MaxCell * rules.Point}));
     layout.Grid.Width = layout.Cell * cols;
     layout.Grid.Height = layout.Cell * rows;

@@ -36,8 +36,10 @@ struct TPageLayout {
 };
 
 // The first page's layout in `area` (below the header) for a grid of
-// `gridColumns` x `gridRows` squares. The grid is right-aligned at the top;
-// a clue column that reaches under it starts GridGap below it.
+// `gridColumns` x `gridRows` squares. The grid is right-aligned at the top,
+// over the rightmost GridShare of the columns, or all of them for a grid
+// wider than high; a clue column that reaches under it starts GridGap
+// below it.
 TPageLayout LayOutFirstPage(const TPageRect &area, int gridColumns, int gridRows, const TPageRules &rules);
 // A page of clues alone: full-height columns over `area`.
 std::vector<TPageRect> ClueColumns(const TPageRect &area, const TPageRules &rules);

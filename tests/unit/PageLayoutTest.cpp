@@ -79,7 +79,7 @@ void PageLayoutTest::gridSitsTopRightAndOnlyTheColumnsUnderItStartBelowIt_data()
     QTest::newRow("15 x 15 is as wide as two columns") << 15 << 15 << 335.333333 / 15 << "0 347.333 347.333";
     QTest::newRow("a small grid keeps to half-inch squares") << 5 << 5 << 36.0 << "0 192 192";
     QTest::newRow("a tall grid is held by the height") << 10 << 21 << 462.0 / 21 << "0 474 474";
-    QTest::newRow("a wide grid is held by the two columns") << 31 << 17 << 335.333333 / 31 << "0 195.892 195.892";
+    QTest::newRow("a grid wider than high spans every column") << 31 << 17 << 510.0 / 31 << "291.677 291.677 291.677";
 }
 
 void PageLayoutTest::gridSitsTopRightAndOnlyTheColumnsUnderItStartBelowIt()
