@@ -119,10 +119,13 @@ struct TClueFonts {
     double Spacing = 0;     // between blocks
 };
 
-TClueFonts CluesAt(const TPageText &text, double size)
+// `widest` is the longest clue number as text: the number column is as wide.
+TClueFonts CluesAt(const TPageText &text, double size, const QString &widest)
 {
     TClueFonts fonts{PageFont(size + 1, true), PageFont(size, true), PageFont(size), 0, 0};
-    fonts.NumberWidth = text.Metrics(fonts.Number).horizontalAdvance(QStringLiteral("000")) + size * 0.5 * text.Point();
+    const QFontMetricsF numbers = text.Metrics(fonts.Number);
+    fonts.NumberWidth = std::max(numbers.horizontalAdvance(QStringLiteral("00")), numbers.horizontalAdvance(widest))
+        + size * 0.5 * text.Point();
     fonts.Spacing = size * 0.3 * text.Point();
     return fonts;
 }
@@ -151,7 +154,7 @@ QRectF ToQRectF(const TPageRect &rect)
     return {rect.X, rect.Y, rect.Width, rect.Height};
 }
 
-// Everything about the pages but the drawing: shared by drawing and counting.
+// Everything about the pages but the drawing: what is drawn, and where.
 struct TPagePlan {
     std::vector<THeaderLine> Header;
     double HeaderHeight = 0;
@@ -178,12 +181,16 @@ TPagePlan PlanPages(const TPageText &text, const QRectF &page, const TFullPuzzle
     const QRectF area = page.adjusted(0, plan.HeaderHeight, 0, 0);
     plan.First = LayOutFirstPage(Rect(area), puzzle.Width, puzzle.Height, rules);
     plan.Items = ClueItems(puzzle);
+    QString widest;
+    for (const TClueItem &item : plan.Items)
+        if (item.Number.size() > widest.size())
+            widest = QString(item.Number.size(), QLatin1Char('0'));
     const double width = plan.First.Columns.empty() ? 0 : plan.First.Columns[0].Width;
     const TFontChoice choice = ChooseFontSize(
         ClueFontSizes(), plan.First.Columns,
-        [&](double size) { return ClueBlocks(text, plan.Items, width, CluesAt(text, size)); },
-        [&](double size) { return CluesAt(text, size).Spacing; });
-    plan.Fonts = CluesAt(text, choice.Size);
+        [&](double size) { return ClueBlocks(text, plan.Items, width, CluesAt(text, size, widest)); },
+        [&](double size) { return CluesAt(text, size, widest).Spacing; });
+    plan.Fonts = CluesAt(text, choice.Size, widest);
     plan.Blocks = ClueBlocks(text, plan.Items, width, plan.Fonts);
 
     std::vector<TPageRect> columns = plan.First.Columns;
