@@ -3,6 +3,8 @@
 # Included from the top-level CMakeLists.txt after the programs.
 
 install(TARGETS RunKelvo runkelvo-pack RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# The printing module, where the player looks for it (RUNKELVO_PRINT_DIR).
+install(TARGETS runkelvo-print LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}/runkelvo)
 
 # The desktop entry, the crossword file types it opens and the AppStream
 # description. The icons are installed by src/assets, which draws them.

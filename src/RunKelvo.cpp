@@ -6,6 +6,7 @@
 #include "puzzle/PuzzleOpener.h"
 #include "puzzle/StartUp.h"
 #include "view/MessageBox.h"
+#include "view/Printing.h"
 #include "view/PuzzleChooser.h"
 #include "view/RunKelvoUnit1.h"
 
@@ -90,6 +91,8 @@ int main(int argc, char *argv[])
 
     // The packer reads a file named here while the application starts.
     const std::string ownProgram = OwnProgramFile(argv[0]);
+    if (command.Mode == TRunMode::Pdf)
+        return RunPdfCommand(command, ownProgram, argv[0]);
     TPackerRun run;
     if (command.Mode != TRunMode::OwnPuzzle && !command.File.empty())
         run = StartPacker(FindPacker(ownProgram), command.File);

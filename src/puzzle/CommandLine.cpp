@@ -51,6 +51,7 @@ TCommandLine ParseCommandLine(const std::vector<std::string> &args)
     bool help = false;
     bool version = false;
     bool choose = false;
+    bool pdf = false;
     bool positionalOnly = false;
     try {
         for (size_t i = 0; i < args.size(); ++i) {
@@ -64,6 +65,15 @@ TCommandLine ParseCommandLine(const std::vector<std::string> &args)
                     version = true;
                 } else if (arg == "--choose") {
                     choose = true;
+                } else if (arg == "--pdf" || arg.compare(0, 6, "--pdf=") == 0) {
+                    if (arg == "--pdf" && i + 1 >= args.size())
+                        throw TUsageError{"--pdf needs the name of the PDF file to write"};
+                    command.PdfFile = arg == "--pdf" ? args[++i] : arg.substr(6);
+                    if (command.PdfFile.empty())
+                        throw TUsageError{"the PDF file's name is empty"};
+                    pdf = true;
+                } else if (arg == "--with-letters") {
+                    command.WithLetters = true;
                 } else if (const size_t taken = QtOptionLength(args, i)) {
                     command.QtArguments.insert(command.QtArguments.end(), args.begin() + long(i),
                                                args.begin() + long(i + taken));
@@ -79,6 +89,14 @@ TCommandLine ParseCommandLine(const std::vector<std::string> &args)
                 throw TUsageError{"the puzzle file's name is empty"};
             command.File = arg;
         }
+        if (!help && !version) {
+            if (pdf && choose)
+                throw TUsageError{"--pdf prints one file; it cannot be used with --choose"};
+            if (pdf && command.File.empty())
+                throw TUsageError{"--pdf needs the puzzle file to print"};
+            if (command.WithLetters && !pdf)
+                throw TUsageError{"--with-letters goes with --pdf"};
+        }
     } catch (const TUsageError &error) {
         command.Mode = TRunMode::Usage;
         command.Error = error.Message;
@@ -88,6 +106,8 @@ TCommandLine ParseCommandLine(const std::vector<std::string> &args)
         command.Mode = TRunMode::Help;
     else if (version)
         command.Mode = TRunMode::Version;
+    else if (pdf)
+        command.Mode = TRunMode::Pdf;
     else if (choose)
         command.Mode = TRunMode::Choose;
     else if (!command.File.empty())
@@ -99,22 +119,28 @@ std::string PlayerUsage()
 {
     return "Usage: RunKelvo [FILE]\n"
            "       RunKelvo --choose [FILE]\n"
+           "       RunKelvo --pdf OUT.pdf [--with-letters] FILE\n"
            "\n"
            "Plays a crossword. FILE is a .puz file, an ipuz crossword, a puzzle text\n"
            "(see runkelvo-pack) or a puzzle program, known by its content. Without\n"
            "FILE, RunKelvo plays the puzzle at the end of its own program file, as a\n"
            "puzzle program made by runkelvo-pack does.\n"
            "\n"
-           "  --choose      without FILE, pick the puzzle in a file chooser; ending\n"
-           "                the chooser ends the program\n"
-           "  -h, --help    show this help\n"
-           "  --version     show the version\n"
+           "  --choose          without FILE, pick the puzzle in a file chooser;\n"
+           "                    ending the chooser ends the program\n"
+           "  --pdf OUT.pdf     write FILE's puzzle as it prints (title, grid and\n"
+           "                    every clue, on A4 or the locale's Letter paper) to\n"
+           "                    OUT.pdf, without a window, and end\n"
+           "  --with-letters    with --pdf, the letters kept for FILE in the grid\n"
+           "  -h, --help        show this help\n"
+           "  --version         show the version\n"
            "\n"
            "The window's title is FILE's name without its extension, upper-cased;\n"
            "the letters typed are kept under that title for the next start.\n"
            "Qt's own options (-platform NAME, -display NAME, -style NAME, ...) are\n"
            "taken as well.\n"
            "\n"
-           "Exit status: 0 when the window was closed (or the chooser cancelled),\n"
-           "1 when the puzzle cannot be played, 2 on wrong usage.\n";
+           "Exit status: 0 when the window was closed (or the chooser cancelled, or\n"
+           "the PDF written), 1 when the puzzle cannot be played or the PDF cannot\n"
+           "be written, 2 on wrong usage.\n";
 }

@@ -11,6 +11,7 @@ enum class TRunMode {
     OwnPuzzle, // no file: the puzzle at the tail of the program file itself
     File,      // play File
     Choose,    // play File, or the file picked in a file chooser when File is empty
+    Pdf,       // print File into the PDF file PdfFile, without a window
     Help,
     Version,
     Usage,     // wrong usage: Error says why
@@ -20,6 +21,8 @@ struct TCommandLine {
     TRunMode Mode = TRunMode::OwnPuzzle;
     std::string File;
     std::string Error;
+    std::string PdfFile;
+    bool WithLetters = false; // Pdf: the solver's kept letters in the grid
     // Qt's options with their values, in order: all the application object
     // is given, so that a file named like one of them stays a file.
     std::vector<std::string> QtArguments;

@@ -4,6 +4,7 @@
 #include "RunKelvoUnit1.h"
 
 #include "MessageBox.h"
+#include "Printing.h"
 #include "PuzzleChooser.h"
 
 #include <QAction>
@@ -54,7 +55,7 @@ bool TRunKelvoForm1::DesktopKey(const QKeyEvent &event)
     case Qt::Key_Tab:
     case Qt::Key_Backtab: return once([&] { NextWordClick(key == Qt::Key_Tab && ctrl); });
     case Qt::Key_O: return ctrl && once([&] { OpenClick(); });
-    case Qt::Key_P: return ctrlShift && once([&] { PauseClick(); });
+    case Qt::Key_P: return once([&] { ctrl ? PrintClick() : PauseClick(); });
     case Qt::Key_E: return ctrl && once([&] {
         PencilClick();
         if (PencilAction)
@@ -81,6 +82,7 @@ void TRunKelvoForm1::AddMenuBar()
     };
     QMenu *file = MenuBar->addMenu(QStringLiteral("&File"));
     add(file, QStringLiteral("&Open…"), QKeySequence(QStringLiteral("Ctrl+O")), &TRunKelvoForm1::OpenClick);
+    add(file, QStringLiteral("&Print…"), QKeySequence(QStringLiteral("Ctrl+P")), &TRunKelvoForm1::PrintClick);
     file->addSeparator();
     add(file, QStringLiteral("&Close"), QKeySequence(QStringLiteral("Ctrl+W")), &TRunKelvoForm1::CloseBtnClick);
 
@@ -182,6 +184,12 @@ void TRunKelvoForm1::OpenClick()
         return;
     // Another puzzle opens in a window of its own, as another document does.
     QProcess::startDetached(QFile::decodeName(QByteArray::fromStdString(ProgramFile)), {chosen});
+}
+
+void TRunKelvoForm1::PrintClick()
+{
+    FinishRebus();
+    PrintPuzzle(this, FullPuzzle);
 }
 
 void TRunKelvoForm1::AboutClick()

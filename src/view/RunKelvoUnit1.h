@@ -210,6 +210,9 @@ public:
     // the key was one of them.
     bool DesktopKey(const QKeyEvent &event);
     void OpenClick();
+    // Qt's print dialog, to a printer or a PDF file, through the printing
+    // module loaded when asked.
+    void PrintClick();
     void AboutClick();
     std::optional<TWord> CurrentWord() const;
     std::optional<TCell> CurrentSquare() const;

@@ -2,7 +2,7 @@
 # SPDX-License-Identifier: MIT
 # Builds the Debian package with cpack and checks its name, its metadata and
 # what it holds: both programs (stripped, and packing as installed), the
-# desktop entry, file types, AppStream description, icons, manual pages,
+# printing module, the desktop entry, file types, AppStream description, icons, manual pages,
 # sample puzzles and copyright. lintian, when installed, finds no error.
 # Usage: deb_package.sh BUILD_DIR VERSION
 set -euo pipefail
@@ -25,7 +25,7 @@ field() { dpkg-deb --field "$deb" "$1"; }
 [ "$(field Package)" = runkelvo ] || fail "Package: $(field Package)"
 [ "$(field Version)" = "$version" ] || fail "Version: $(field Version)"
 [ "$(field Architecture)" = "$(dpkg --print-architecture)" ] || fail "Architecture: $(field Architecture)"
-for lib in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6; do
+for lib in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6 libqt6printsupport6; do
     field Depends | tr ',' '\n' | sed 's/^ *//; s/ (>= .*)$//' | grep -qxF "$lib" \
         || fail "Depends lacks $lib: $(field Depends)"
 done
@@ -33,7 +33,7 @@ done
 dpkg-deb --extract "$deb" "$tmp/root"
 usr=$tmp/root/usr
 expected=(
-    bin/RunKelvo bin/runkelvo-pack
+    bin/RunKelvo bin/runkelvo-pack lib/runkelvo/runkelvo-print.so
     share/applications/org.runkelvo.RunKelvo.desktop
     share/mime/packages/runkelvo.xml
     share/metainfo/org.runkelvo.RunKelvo.metainfo.xml
@@ -51,8 +51,8 @@ for size in 16 22 24 32 48 64 128 256; do
     file -b "$usr/share/icons/hicolor/${size}x${size}/apps/runkelvo.png" | grep -q "PNG image data, $size x $size," \
         || fail "the ${size}x${size} icon is not a $size-pixel PNG"
 done
-for program in RunKelvo runkelvo-pack; do
-    file -b "$usr/bin/$program" | grep -q ', stripped' || fail "/usr/bin/$program is not stripped"
+for program in bin/RunKelvo bin/runkelvo-pack lib/runkelvo/runkelvo-print.so; do
+    file -b "$usr/$program" | grep -q ', stripped' || fail "/usr/$program is not stripped"
 done
 for page in man6/RunKelvo.6.gz man1/runkelvo-pack.1.gz; do
     gzip -t "$usr/share/man/$page" || fail "$page is not gzipped"
@@ -75,6 +75,10 @@ fi
 [ "$("$usr/bin/runkelvo-pack" --version)" = "runkelvo-pack $version" ] || fail "runkelvo-pack --version"
 "$usr/bin/runkelvo-pack" "$usr/share/runkelvo/puzzles/sample.txt" -o "$tmp/sample.run" || fail "packing with the packaged programs"
 [ "$(stat -c %s "$tmp/sample.run")" -eq 579717 ] || fail "the packed sample has the wrong size"
+# The installed player finds the printing module where the package puts it.
+"$usr/bin/RunKelvo" --pdf "$tmp/sample.pdf" "$usr/share/runkelvo/puzzles/sample.txt" 2>"$tmp/pdf.log" \
+    || { cat "$tmp/pdf.log"; fail "RunKelvo --pdf with the packaged programs"; }
+[ "$(head -c 5 "$tmp/sample.pdf")" = "%PDF-" ] || fail "RunKelvo --pdf wrote no PDF"
 
 if command -v lintian >/dev/null; then
     status=0

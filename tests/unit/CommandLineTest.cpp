@@ -28,6 +28,8 @@ private slots:
     void wrongUsageSaysWhatIsWrong_data();
     void wrongUsageSaysWhatIsWrong();
     void anEmptyFileNameIsWrongUsage();
+    void pdfNamesItsOutputAndMayAskForTheLetters_data();
+    void pdfNamesItsOutputAndMayAskForTheLetters();
     void fileTitleIsTheUpperCasedNameWithoutItsExtension_data();
     void fileTitleIsTheUpperCasedNameWithoutItsExtension();
 };
@@ -87,6 +89,12 @@ void CommandLineTest::wrongUsageSaysWhatIsWrong_data()
                                              << "one puzzle file at a time ('a.puz' and 'b.puz')";
     QTest::newRow("Qt option without its value") << "x.puz -platform" << "-platform needs a value";
     QTest::newRow("= on a Qt flag") << "-reverse=1" << "unknown option '-reverse=1'";
+    QTest::newRow("--pdf without its output") << "x.puz --pdf" << "--pdf needs the name of the PDF file to write";
+    QTest::newRow("--pdf without a puzzle") << "--pdf out.pdf" << "--pdf needs the puzzle file to print";
+    QTest::newRow("--pdf= with an empty name") << "--pdf= x.puz" << "the PDF file's name is empty";
+    QTest::newRow("--pdf with --choose") << "--choose --pdf out.pdf x.puz"
+                                         << "--pdf prints one file; it cannot be used with --choose";
+    QTest::newRow("--with-letters without --pdf") << "--with-letters x.puz" << "--with-letters goes with --pdf";
     // Wrong usage is reported even when help is asked for as well.
     QTest::newRow("help and an unknown option") << "--help --bogus" << "unknown option '--bogus'";
 }
@@ -105,6 +113,36 @@ void CommandLineTest::anEmptyFileNameIsWrongUsage()
     const TCommandLine command = ParseCommandLine({""});
     QCOMPARE(int(command.Mode), int(TRunMode::Usage));
     QCOMPARE(command.Error, std::string("the puzzle file's name is empty"));
+}
+
+void CommandLineTest::pdfNamesItsOutputAndMayAskForTheLetters_data()
+{
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<QString>("pdf");
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<bool>("letters");
+    QTest::newRow("output then file") << "--pdf out.pdf x.puz" << "out.pdf" << "x.puz" << false;
+    QTest::newRow("file first, with letters") << "x.puz --with-letters --pdf out.pdf" << "out.pdf" << "x.puz" << true;
+    QTest::newRow("--pdf=OUT") << "--pdf=a/b.pdf x.ipuz" << "a/b.pdf" << "x.ipuz" << false;
+    // The output's name is taken as given, even one that looks like a file.
+    QTest::newRow("output named like a puzzle") << "--pdf x.puz y.puz" << "x.puz" << "y.puz" << false;
+}
+
+void CommandLineTest::pdfNamesItsOutputAndMayAskForTheLetters()
+{
+    QFETCH(QString, line);
+    QFETCH(QString, pdf);
+    QFETCH(QString, file);
+    QFETCH(bool, letters);
+    const TCommandLine command = ParseCommandLine(Args(line));
+    QCOMPARE(int(command.Mode), int(TRunMode::Pdf));
+    QCOMPARE(command.PdfFile, pdf.toStdString());
+    QCOMPARE(command.File, file.toStdString());
+    QCOMPARE(command.WithLetters, letters);
+    // --help still wins.
+    std::vector<std::string> withHelp = Args(line);
+    withHelp.push_back("--help");
+    QCOMPARE(int(ParseCommandLine(withHelp).Mode), int(TRunMode::Help));
 }
 
 void CommandLineTest::fileTitleIsTheUpperCasedNameWithoutItsExtension_data()

@@ -52,6 +52,7 @@ void ToolsTest::desktopMenuBarHoldsEveryToolWithItsKey_data()
         const char *Menu, *Item, *Keys;
     } rows[] = {
         {"File", "Open…", "Ctrl+O"},
+        {"File", "Print…", "Ctrl+P"},
         {"File", "Close", "Ctrl+W"},
         {"Edit", "Undo", "Ctrl+Z"},
         {"Edit", "Redo", "Ctrl+Shift+Z"},

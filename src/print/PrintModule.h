@@ -1,0 +1,41 @@
+// SPDX-License-Identifier: MIT
+// The printing module, runkelvo-print.so: the printed page, the PDF writer
+// and Qt's print dialog, with Qt Print Support. The player loads it only
+// when asked to print, so that the player itself, and every puzzle program
+// made from it, neither links Qt Print Support nor grows. The module and
+// the player come from one build: the player takes only a module of its own
+// version.
+#pragma once
+
+#include "puzzle/CommandLine.h"
+#include "puzzle/FullPuzzle.h"
+
+#include <QString>
+
+class QWidget;
+
+#define RUNKELVO_PRINT_MODULE "runkelvo-print.so"
+
+extern "C" {
+// The version the module was built as (RUNKELVO_VERSION).
+const char *RunKelvoPrintVersion();
+// RunKelvo --pdf OUT [--with-letters] FILE, called before any application
+// object exists: opens FILE through the packer found from `ownProgram`, lays
+// in the kept letters when asked, and writes OUT without a window or a
+// display. Messages go to standard error, one a line. Returns the exit
+// status: 0, or EXIT_UNPLAYABLE when FILE or the kept letters cannot be read
+// or OUT cannot be written.
+int RunKelvoPdfCommand(const TCommandLine *command, const char *ownProgram, char *argv0);
+// Print… : Qt's print dialog, to a printer or a PDF file, with a "Print the
+// letters" choice on its own tab; prints when the solver accepts.
+void RunKelvoPrintDialog(QWidget *parent, const TFullPuzzle *puzzle);
+}
+
+using TRunKelvoPrintVersion = decltype(&RunKelvoPrintVersion);
+using TRunKelvoPdfCommand = decltype(&RunKelvoPdfCommand);
+using TRunKelvoPrintDialog = decltype(&RunKelvoPrintDialog);
+
+// The pages as a PDF file at `path`, on A4 or the locale's Letter paper; the
+// file is replaced only when the whole PDF is written. False, with `error`
+// ("cannot write PATH: why"), when it cannot be written.
+bool WritePuzzlePdf(const TFullPuzzle &puzzle, const QString &path, bool withLetters, QString &error);

@@ -1,0 +1,24 @@
+// SPDX-License-Identifier: MIT
+// Printing as the player offers it: Print… in the desktop application and
+// RunKelvo --pdf. Both load the printing module (print/PrintModule.h) when
+// they are used: beside the program first, then where it is installed.
+// A module of another version is not taken.
+#pragma once
+
+#include "puzzle/CommandLine.h"
+#include "puzzle/FullPuzzle.h"
+
+#include <string>
+
+class QWidget;
+
+// Print… (Ctrl+P): Qt's print dialog for `puzzle`, to a printer or a PDF
+// file, with the choice of printing the letters. When the printing module
+// cannot be loaded, a message box says why and nothing else happens.
+void PrintPuzzle(QWidget *parent, const TFullPuzzle &puzzle);
+
+// RunKelvo --pdf OUT [--with-letters] FILE, before any application object
+// exists: the module does it all (see RunKelvoPdfCommand). When the module
+// cannot be loaded, one line on standard error says why and the status is
+// EXIT_UNPLAYABLE.
+int RunPdfCommand(const TCommandLine &command, const std::string &ownProgram, char *argv0);
