@@ -43,6 +43,7 @@ void TRunKelvoForm1::RestoreSolvingTime(const std::string &progressPath)
     if (const auto line = FirstLine(TimePath))
         if (const auto saved = ParseTimerLine(*line))
             Timer.Restore(*saved, Now());
+    ShowSolvingTime();
 }
 
 void TRunKelvoForm1::SaveSolvingTime()

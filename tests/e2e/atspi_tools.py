@@ -9,10 +9,11 @@ puzzle program.
 
 import os
 import re
+import subprocess
 import sys
 import time
 
-from e2e_support import check, main, wait_for, xdo
+from e2e_support import check, main, wait_for, windows, xdo
 from atspi_full import Solver
 from atspi_grid import fresh_name, pump, switch_accessibility_on, walk
 
@@ -84,10 +85,17 @@ def desktop_tools(pack, player, fixtures):
 
     # The timer runs while the window is active and stands while it is not.
     wait_for(lambda: (solving_time(solver) or 0) >= 2, "the timer to count two seconds", idle=pump)
-    xdo("windowminimize", "--sync", solver.window)
-    kept = settled(lambda: solving_time(solver), "the timer to stand still while minimised")
-    xdo("windowactivate", "--sync", solver.window)
-    wait_for(lambda: (solving_time(solver) or 0) > kept, "the timer to count on when active again", idle=pump)
+    # Another program takes the focus.
+    other = subprocess.Popen(["xlogo", "-geometry", "100x100+0+0"])
+    try:
+        logo = wait_for(lambda: (windows("^xlogo$") or [None])[0], "another program's window")
+        xdo("windowfocus", "--sync", logo)
+        kept = settled(lambda: solving_time(solver), "the timer to stand still without the focus")
+    finally:
+        other.kill()
+        other.wait()
+    xdo("windowfocus", "--sync", solver.window)
+    wait_for(lambda: (solving_time(solver) or 0) > kept, "the timer to count on with the focus back", idle=pump)
     before_close = solving_time(solver)
     solver.quit()
 
