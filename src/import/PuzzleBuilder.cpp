@@ -89,20 +89,22 @@ std::optional<std::string> ToRecordText(const std::string &utf8, size_t capacity
     return bytes;
 }
 
-bool CheckGridShape(const TPuzzleModel &model, TErrorList &errors)
+// The grid's rows: there are some, the first has cells and no more than
+// `widest`, and every row has as many as the first. `noun` names a cell in
+// the messages. Returns the first row's width.
+size_t CheckRowWidths(const TPuzzleModel &model, TErrorList &errors, size_t widest, const char *noun)
 {
-    const size_t before = errors.Count();
     if (model.Rows.empty()) {
         errors.Add(model.GridLine > 0 ? model.GridLine : model.LastLine, "the grid has no rows");
-        return false;
+        return 0;
     }
     const size_t width = model.Rows.front().Cells.size();
     const int firstLine = model.Rows.front().Line;
     if (width == 0)
         errors.Add(firstLine, "the first grid row has no cells");
-    else if (width > MAX_GRID)
-        errors.Add(firstLine, "the grid is " + std::to_string(width) + " cells wide; at most "
-                                  + std::to_string(MAX_GRID) + " fit");
+    else if (width > widest)
+        errors.Add(firstLine, "the grid is " + std::to_string(width) + " " + noun + " wide; at most "
+                                  + std::to_string(widest) + " fit");
     for (size_t r = 1; r < model.Rows.size(); ++r) {
         const size_t cells = model.Rows[r].Cells.size();
         if (cells != width)
@@ -110,6 +112,15 @@ bool CheckGridShape(const TPuzzleModel &model, TErrorList &errors)
                                                + std::to_string(cells) + " cells but row 1 has "
                                                + std::to_string(width));
     }
+    return width;
+}
+
+bool CheckGridShape(const TPuzzleModel &model, TErrorList &errors)
+{
+    const size_t before = errors.Count();
+    const size_t width = CheckRowWidths(model, errors, MAX_GRID, "cells");
+    if (model.Rows.empty())
+        return false;
     if (errors.Count() == before && model.Rows.size() != width) {
         const size_t rows = model.Rows.size();
         const int line = rows > width ? model.Rows[width].Line : model.Rows.back().Line;
@@ -407,24 +418,9 @@ std::string UpperAnswer(const std::vector<std::string> &characters)
 bool CheckFullGridShape(const TPuzzleModel &model, TErrorList &errors)
 {
     const size_t before = errors.Count();
-    if (model.Rows.empty()) {
-        errors.Add(model.GridLine > 0 ? model.GridLine : model.LastLine, "the grid has no rows");
+    CheckRowWidths(model, errors, MAX_FULL_GRID, "squares");
+    if (model.Rows.empty())
         return false;
-    }
-    const size_t width = model.Rows.front().Cells.size();
-    const int firstLine = model.Rows.front().Line;
-    if (width == 0)
-        errors.Add(firstLine, "the first grid row has no cells");
-    else if (width > MAX_FULL_GRID)
-        errors.Add(firstLine, "the grid is " + std::to_string(width) + " squares wide; at most "
-                                  + std::to_string(MAX_FULL_GRID) + " fit");
-    for (size_t r = 1; r < model.Rows.size(); ++r) {
-        const size_t cells = model.Rows[r].Cells.size();
-        if (cells != width)
-            errors.Add(model.Rows[r].Line, "grid row " + std::to_string(r + 1) + " has "
-                                               + std::to_string(cells) + " cells but row 1 has "
-                                               + std::to_string(width));
-    }
     if (model.Rows.size() > MAX_FULL_GRID)
         errors.Add(model.Rows[MAX_FULL_GRID].Line, "the grid has " + std::to_string(model.Rows.size())
                                                        + " rows; at most " + std::to_string(MAX_FULL_GRID) + " fit");
