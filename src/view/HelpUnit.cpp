@@ -31,9 +31,32 @@ THelpForm::THelpForm(TRunKelvoForm1 *owner)
         "Backspace steps back without erasing, Delete erases a letter, Space clears a square, Enter "
         "skips a square, the plus key enters the correct letter, the arrow keys move square by square. "
         "Tool bar: Help (F1), Check Answers (Ctrl+Return), Fill Letter (Ctrl+L), Fill Word (Ctrl+Shift+L), "
-        "Show Solution while held (Ctrl+R), Close to save and quit (Ctrl+Q or Ctrl+W)."));
+        "Show Solution while held (Ctrl+R), Close to save and quit (Ctrl+Q or Ctrl+W). ")
+        + ToolKeysText().replace(QLatin1Char('\n'), QLatin1Char(' ')));
+    // The desktop application lists the keys of its tools under the picture.
+    if (owner && owner->MenuBar) {
+        auto *keys = new QLabel(ToolKeysText(), this);
+        keys->setObjectName(QStringLiteral("ToolKeys"));
+        keys->setWordWrap(true);
+        keys->setMargin(6);
+        keys->setFixedWidth(333);
+        keys->adjustSize();
+        keys->move(0, 314);
+        setFixedSize(333, 314 + keys->height());
+    }
     if (owner)
         move(owner->geometry().center() - rect().center());
+}
+
+QString ToolKeysText()
+{
+    return QStringLiteral(
+        "More keys: Undo Ctrl+Z, Redo Ctrl+Shift+Z; Check Square Ctrl+K, Check Word Ctrl+Shift+K; "
+        "Clear Word Ctrl+Backspace, Clear Puzzle Ctrl+Shift+Backspace; Reveal Puzzle Ctrl+Shift+R; "
+        "next and previous word Ctrl+Tab and Ctrl+Shift+Tab (Tab and Shift+Tab in the desktop "
+        "application while a word is selected); Pencil Ctrl+E; Pause Ctrl+Shift+P; Notes Ctrl+I; "
+        "Open Ctrl+O; Print Ctrl+P.\n"
+        "A square with several letters (rebus): Insert, type them, Return; Escape drops them.");
 }
 
 void THelpForm::FormClose()

@@ -9,6 +9,9 @@
 class QKeyEvent;
 class TRunKelvoForm1;
 
+// The keys of the tools beyond the tool bar's, as the help window lists them.
+QString ToolKeysText();
+
 class THelpForm : public QWidget {
 public:
     explicit THelpForm(TRunKelvoForm1 *owner);

@@ -5,6 +5,7 @@
 #include "PlayerFixture.h"
 
 #include "view/Accessibility.h"
+#include "view/HelpUnit.h"
 
 #include <QAction>
 #include <QFile>
@@ -41,6 +42,7 @@ private slots:
     void skipFilledSquaresMovesToTheNextEmptySquare();
     void pencilledLettersAreGreyKeptAndReplacedInPen();
     void solvingTimeCountsOnlyWhileActiveAndContinuesAfterARestart();
+    void helpListsTheToolKeysInTheDesktopApplication();
 };
 
 void ToolsTest::desktopMenuBarHoldsEveryToolWithItsKey_data()
@@ -342,6 +344,29 @@ void ToolsTest::solvingTimeCountsOnlyWhileActiveAndContinuesAfterARestart()
     QVERIFY(program.Start());
     QVERIFY(!program.Form().TimeLabel);
     QTRY_VERIFY(program.Form().Timer.IsCounting());
+}
+
+void ToolsTest::helpListsTheToolKeysInTheDesktopApplication()
+{
+    for (const bool desktop : {false, true}) {
+        TPlayer p(MakeRecord(Grid5()));
+        if (desktop)
+            p.Form().AddMenuBar();
+        QVERIFY(p.Start());
+        QTest::keyClick(p.KeyTarget(nullptr), Qt::Key_F1);
+        THelpForm *help = p.Form().HelpWindow();
+        QVERIFY(help);
+        QVERIFY(help->Image1->accessibleDescription().contains(QStringLiteral("Undo Ctrl+Z")));
+        auto *keys = help->findChild<QLabel *>(QStringLiteral("ToolKeys"));
+        if (!desktop) {
+            // The help window of a puzzle program is the picture alone.
+            QCOMPARE(help->size(), QSize(333, 314));
+            QVERIFY(!keys);
+            continue;
+        }
+        QVERIFY(keys && keys->text().contains(QStringLiteral("Check Word Ctrl+Shift+K")));
+        QVERIFY(help->height() > 314);
+    }
 }
 
 QTEST_MAIN(ToolsTest)
