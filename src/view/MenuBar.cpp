@@ -20,6 +20,7 @@
 namespace {
 const char *const SKIP_FILLED_SETTING = "SkipFilledSquares";
 const char *const TIMER_SHOWN_SETTING = "ShowTimer";
+const char *const PENCIL_SETTING = "Pencil";
 
 QSettings Settings()
 {
@@ -56,11 +57,7 @@ bool TRunKelvoForm1::DesktopKey(const QKeyEvent &event)
     case Qt::Key_Backtab: return once([&] { NextWordClick(key == Qt::Key_Tab && ctrl); });
     case Qt::Key_O: return ctrl && once([&] { OpenClick(); });
     case Qt::Key_P: return once([&] { ctrl ? PrintClick() : PauseClick(); });
-    case Qt::Key_E: return ctrl && once([&] {
-        PencilClick();
-        if (PencilAction)
-            PencilAction->setChecked(PencilOn);
-    });
+    case Qt::Key_E: return ctrl && once([&] { PencilClick(); });
     default: return false;
     }
 }
@@ -118,10 +115,16 @@ void TRunKelvoForm1::AddMenuBar()
     add(puzzle, QStringLiteral("N&otes"), QKeySequence(QStringLiteral("Ctrl+I")), &TRunKelvoForm1::ShowNotes);
 
     QMenu *view = MenuBar->addMenu(QStringLiteral("&View"));
-    QAction *pencil = add(view, QStringLiteral("&Pencil"), QKeySequence(QStringLiteral("Ctrl+E")),
-                          &TRunKelvoForm1::PencilClick);
-    pencil->setCheckable(true);
-    PencilAction = pencil;
+    PencilAction = view->addAction(QStringLiteral("&Pencil"));
+    PencilAction->setShortcut(QKeySequence(QStringLiteral("Ctrl+E")));
+    PencilAction->setShortcutContext(Qt::WidgetShortcut);
+    PencilAction->setCheckable(true);
+    PencilOn = Settings().value(QLatin1String(PENCIL_SETTING), false).toBool();
+    PencilAction->setChecked(PencilOn);
+    QObject::connect(PencilAction, &QAction::triggered, this, [this](bool on) {
+        PencilOn = !on;
+        PencilClick();
+    });
     QAction *shown = view->addAction(QStringLiteral("&Timer"));
     shown->setCheckable(true);
     shown->setChecked(Settings().value(QLatin1String(TIMER_SHOWN_SETTING), true).toBool());
@@ -190,6 +193,15 @@ void TRunKelvoForm1::PrintClick()
 {
     FinishRebus();
     PrintPuzzle(this, FullPuzzle);
+}
+
+void TRunKelvoForm1::PencilClick()
+{
+    PencilOn = !PencilOn;
+    if (!PencilAction)
+        return;
+    PencilAction->setChecked(PencilOn);
+    Settings().setValue(QLatin1String(PENCIL_SETTING), PencilOn);
 }
 
 void TRunKelvoForm1::AboutClick()

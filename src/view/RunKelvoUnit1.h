@@ -170,7 +170,8 @@ public:
     // Letters typed while the pencil is on are pencilled: grey, and
     // "pencilled" to screen readers, until typed over in pen.
     bool PencilOn = false;
-    void PencilClick() { PencilOn = !PencilOn; }
+    // The desktop application remembers the pencil's state.
+    void PencilClick();
     void SetSkipFilled(bool on) { SkipFilled = on; }
     QMenuBar *MenuBar = nullptr;
     QAction *PencilAction = nullptr;

@@ -44,7 +44,8 @@ class Solver:
         else:
             self.command = [player, fixture]
         self.title = name.upper()
-        self.env = dict(os.environ, TMPDIR=self.dir, XDG_STATE_HOME=os.path.join(self.dir, "state"))
+        self.env = dict(os.environ, TMPDIR=self.dir, XDG_STATE_HOME=os.path.join(self.dir, "state"),
+                        XDG_CONFIG_HOME=os.path.join(self.dir, "config"))
         self.process = None
 
     def start(self):
