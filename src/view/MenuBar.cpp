@@ -15,6 +15,7 @@
 #include <QMessageBox>
 #include <QProcess>
 #include <QSettings>
+#include <vector>
 #include <functional>
 
 namespace {
@@ -62,6 +63,47 @@ bool TRunKelvoForm1::DesktopKey(const QKeyEvent &event)
     }
 }
 
+namespace {
+// The menus' commands in order: a title starts a menu, an item without text
+// is a separator. The keys are shown in the menus; DesktopKey and ToolKeyDown
+// handle them, so that they work without a menu bar too.
+struct TMenuItem {
+    const char *Menu;
+    const char *Text;
+    const char *Keys;
+    void (TRunKelvoForm1::*Command)();
+};
+const TMenuItem MENU_ITEMS[] = {
+    {"&File", "&Open…", "Ctrl+O", &TRunKelvoForm1::OpenClick},
+    {nullptr, "&Print…", "Ctrl+P", &TRunKelvoForm1::PrintClick},
+    {nullptr, nullptr, nullptr, nullptr},
+    {nullptr, "&Close", "Ctrl+W", &TRunKelvoForm1::CloseBtnClick},
+    {"&Edit", "&Undo", "Ctrl+Z", &TRunKelvoForm1::UndoClick},
+    {nullptr, "&Redo", "Ctrl+Shift+Z", &TRunKelvoForm1::RedoClick},
+    {nullptr, nullptr, nullptr, nullptr},
+    {nullptr, "Clear &Word", "Ctrl+Backspace", &TRunKelvoForm1::ClearWordClick},
+    {nullptr, "Clear &Puzzle…", "Ctrl+Shift+Backspace", &TRunKelvoForm1::ClearPuzzleClick},
+    {"&Puzzle", "Check &Square", "Ctrl+K", &TRunKelvoForm1::CheckSquareClick},
+    {nullptr, "Check &Word", "Ctrl+Shift+K", &TRunKelvoForm1::CheckWordClick},
+    {nullptr, "&Check Answers", "Ctrl+Return", &TRunKelvoForm1::ScoreBtnClick},
+    {nullptr, nullptr, nullptr, nullptr},
+    {nullptr, "Reveal S&quare", "Ctrl+L", &TRunKelvoForm1::LetterBtnClick},
+    {nullptr, "Reveal W&ord", "Ctrl+Shift+L", &TRunKelvoForm1::WordBtnClick},
+    {nullptr, "Reveal &Puzzle…", "Ctrl+Shift+R", &TRunKelvoForm1::RevealPuzzleClick},
+    {nullptr, nullptr, nullptr, nullptr},
+    {nullptr, "&Next Word", "Ctrl+Tab", &TRunKelvoForm1::NextWordForward},
+    {nullptr, "P&revious Word", "Ctrl+Shift+Tab", &TRunKelvoForm1::NextWordBackward},
+    {nullptr, nullptr, nullptr, nullptr},
+    {nullptr, "N&otes", "Ctrl+I", &TRunKelvoForm1::ShowNotes},
+    {"&View", "&Pencil", "Ctrl+E", &TRunKelvoForm1::PencilClick},
+    {nullptr, "&Timer", "", nullptr},
+    {nullptr, "P&ause", "Ctrl+Shift+P", &TRunKelvoForm1::PauseClick},
+    {nullptr, "&Skip Filled Squares", "", nullptr},
+    {"&Help", "&Help", "F1", &TRunKelvoForm1::HelpBtnClick},
+    {nullptr, "&About RunKelvo", "", &TRunKelvoForm1::AboutClick},
+};
+} // namespace
+
 void TRunKelvoForm1::AddMenuBar()
 {
     if (MenuBar)
@@ -69,69 +111,41 @@ void TRunKelvoForm1::AddMenuBar()
     MenuBar = new QMenuBar(this);
     MenuBar->setObjectName(QStringLiteral("MenuBar"));
     MenuBar->setNativeMenuBar(false);
-    // Shortcuts are shown in the menus; the keys themselves are handled with
-    // the tool bar's keys, so that they work without a menu bar too.
-    auto add = [this](QMenu *menu, const QString &text, const QKeySequence &keys, void (TRunKelvoForm1::*slot)()) {
-        QAction *action = menu->addAction(text, this, [this, slot] { (this->*slot)(); });
-        action->setShortcut(keys);
+    QMenu *menu = nullptr;
+    std::vector<QAction *> actions;
+    for (const TMenuItem &item : MENU_ITEMS) {
+        if (item.Menu)
+            menu = MenuBar->addMenu(QString::fromUtf8(item.Menu));
+        if (!item.Text) {
+            menu->addSeparator();
+            continue;
+        }
+        QAction *action = menu->addAction(QString::fromUtf8(item.Text));
+        action->setShortcut(QKeySequence(QString::fromLatin1(item.Keys)));
         action->setShortcutContext(Qt::WidgetShortcut);
-        return action;
+        if (item.Command) {
+            const auto command = item.Command;
+            QObject::connect(action, &QAction::triggered, this, [this, command] { (this->*command)(); });
+        }
+        actions.push_back(action);
+    }
+    auto named = [&actions](const char *text) {
+        for (QAction *action : actions)
+            if (action->text() == QString::fromUtf8(text))
+                return action;
+        return actions.front();
     };
-    QMenu *file = MenuBar->addMenu(QStringLiteral("&File"));
-    add(file, QStringLiteral("&Open…"), QKeySequence(QStringLiteral("Ctrl+O")), &TRunKelvoForm1::OpenClick);
-    add(file, QStringLiteral("&Print…"), QKeySequence(QStringLiteral("Ctrl+P")), &TRunKelvoForm1::PrintClick);
-    file->addSeparator();
-    add(file, QStringLiteral("&Close"), QKeySequence(QStringLiteral("Ctrl+W")), &TRunKelvoForm1::CloseBtnClick);
 
-    QMenu *edit = MenuBar->addMenu(QStringLiteral("&Edit"));
-    add(edit, QStringLiteral("&Undo"), QKeySequence(QStringLiteral("Ctrl+Z")), &TRunKelvoForm1::UndoClick);
-    add(edit, QStringLiteral("&Redo"), QKeySequence(QStringLiteral("Ctrl+Shift+Z")), &TRunKelvoForm1::RedoClick);
-    edit->addSeparator();
-    add(edit, QStringLiteral("Clear &Word"), QKeySequence(QStringLiteral("Ctrl+Backspace")),
-        &TRunKelvoForm1::ClearWordClick);
-    add(edit, QStringLiteral("Clear &Puzzle…"), QKeySequence(QStringLiteral("Ctrl+Shift+Backspace")),
-        &TRunKelvoForm1::ClearPuzzleClick);
-
-    QMenu *puzzle = MenuBar->addMenu(QStringLiteral("&Puzzle"));
-    add(puzzle, QStringLiteral("Check &Square"), QKeySequence(QStringLiteral("Ctrl+K")),
-        &TRunKelvoForm1::CheckSquareClick);
-    add(puzzle, QStringLiteral("Check &Word"), QKeySequence(QStringLiteral("Ctrl+Shift+K")),
-        &TRunKelvoForm1::CheckWordClick);
-    add(puzzle, QStringLiteral("&Check Answers"), QKeySequence(QStringLiteral("Ctrl+Return")),
-        &TRunKelvoForm1::ScoreBtnClick);
-    puzzle->addSeparator();
-    add(puzzle, QStringLiteral("Reveal S&quare"), QKeySequence(QStringLiteral("Ctrl+L")),
-        &TRunKelvoForm1::LetterBtnClick);
-    add(puzzle, QStringLiteral("Reveal W&ord"), QKeySequence(QStringLiteral("Ctrl+Shift+L")),
-        &TRunKelvoForm1::WordBtnClick);
-    add(puzzle, QStringLiteral("Reveal &Puzzle…"), QKeySequence(QStringLiteral("Ctrl+Shift+R")),
-        &TRunKelvoForm1::RevealPuzzleClick);
-    puzzle->addSeparator();
-    add(puzzle, QStringLiteral("&Next Word"), QKeySequence(QStringLiteral("Ctrl+Tab")),
-        &TRunKelvoForm1::NextWordForward);
-    add(puzzle, QStringLiteral("P&revious Word"), QKeySequence(QStringLiteral("Ctrl+Shift+Tab")),
-        &TRunKelvoForm1::NextWordBackward);
-    puzzle->addSeparator();
-    add(puzzle, QStringLiteral("N&otes"), QKeySequence(QStringLiteral("Ctrl+I")), &TRunKelvoForm1::ShowNotes);
-
-    QMenu *view = MenuBar->addMenu(QStringLiteral("&View"));
-    PencilAction = view->addAction(QStringLiteral("&Pencil"));
-    PencilAction->setShortcut(QKeySequence(QStringLiteral("Ctrl+E")));
-    PencilAction->setShortcutContext(Qt::WidgetShortcut);
+    PencilAction = named("&Pencil");
     PencilAction->setCheckable(true);
     PencilOn = Settings().value(QLatin1String(PENCIL_SETTING), false).toBool();
     PencilAction->setChecked(PencilOn);
-    QObject::connect(PencilAction, &QAction::triggered, this, [this](bool on) {
-        PencilOn = !on;
-        PencilClick();
-    });
-    QAction *shown = view->addAction(QStringLiteral("&Timer"));
+    QAction *shown = named("&Timer");
     shown->setCheckable(true);
     shown->setChecked(Settings().value(QLatin1String(TIMER_SHOWN_SETTING), true).toBool());
-    PauseAction = add(view, QStringLiteral("P&ause"), QKeySequence(QStringLiteral("Ctrl+Shift+P")),
-                      &TRunKelvoForm1::PauseClick);
+    PauseAction = named("P&ause");
     PauseAction->setCheckable(true);
-    QAction *skip = view->addAction(QStringLiteral("&Skip Filled Squares"));
+    QAction *skip = named("&Skip Filled Squares");
     skip->setCheckable(true);
     skip->setChecked(Settings().value(QLatin1String(SKIP_FILLED_SETTING), false).toBool());
     SkipFilled = skip->isChecked();
@@ -139,10 +153,6 @@ void TRunKelvoForm1::AddMenuBar()
         SetSkipFilled(on);
         Settings().setValue(QLatin1String(SKIP_FILLED_SETTING), on);
     });
-
-    QMenu *help = MenuBar->addMenu(QStringLiteral("&Help"));
-    add(help, QStringLiteral("&Help"), QKeySequence(QStringLiteral("F1")), &TRunKelvoForm1::HelpBtnClick);
-    add(help, QStringLiteral("&About RunKelvo"), QKeySequence(), &TRunKelvoForm1::AboutClick);
 
     AddTimeLabel();
     TimeLabel->setVisible(shown->isChecked());
