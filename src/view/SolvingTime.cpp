@@ -113,6 +113,9 @@ void TRunKelvoForm1::AddTimeLabel()
     TimeLabel->setContentsMargins(0, 0, FORM_BORDER_WIDTH, 0);
     TimeTick = new QTimer(this);
     TimeTick->setSingleShot(true);
+    // A coarse timer may fire before the second turns, which would cost a
+    // second wake-up for the same second.
+    TimeTick->setTimerType(Qt::PreciseTimer);
     QObject::connect(TimeTick, &QTimer::timeout, this, [this] { ShowSolvingTime(); });
     ShowSolvingTime();
 }
