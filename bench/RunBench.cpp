@@ -318,6 +318,9 @@ pid_t Spawn(const std::vector<std::string> &argv, const TChildEnv &env, const ch
         ::setenv("QT_QPA_PLATFORM", platform, 1);
         ::setenv("TMPDIR", env.TmpDir.c_str(), 1);
         ::setenv("XDG_STATE_HOME", (env.TmpDir + "/state").c_str(), 1);
+        // The desktop application's settings (the time shown, skip filled
+        // squares) are their defaults, whatever the user's are.
+        ::setenv("XDG_CONFIG_HOME", (env.TmpDir + "/config").c_str(), 1);
         ::setenv("LC_ALL", "C.UTF-8", 1);
         ::unsetenv("XAUTHORITY");
         ::unsetenv("SESSION_MANAGER");
@@ -412,13 +415,15 @@ TRun RunWindowed(TWatcher &watcher, const std::vector<std::string> &argv, const 
 
 std::map<std::string, double> RunInProcess(const TOptions &options, const std::string &program,
                                            const TChildEnv &env, const char *platform,
-                                           const char *only)
+                                           const char *only, const char *also = nullptr)
 {
     std::vector<std::string> argv{options.InProc, program, "--repaints",
                                   std::to_string(options.Repaints), "--keys",
                                   std::to_string(options.Keys)};
     if (only)
         argv.push_back(only);
+    if (also)
+        argv.push_back(also);
     int fds[2];
     if (::pipe(fds) != 0)
         Fail("pipe");
@@ -664,6 +669,12 @@ int main(int argc, char *argv[])
     const auto bigRepaint = RunInProcess(options, big.Program, env, bigPlatform.c_str(), "--repaints-only");
     std::fprintf(stderr, "in-process waits (xcb on Xvfb)...\n");
     const auto onX = RunInProcess(options, cases[1].Program, env, "xcb", "--waits-only");
+    // The window of the desktop application: menu bar, solving time counting,
+    // undo history.
+    std::fprintf(stderr, "in-process keystrokes and idle window with the menu bar and timer (offscreen)...\n");
+    const auto desktop = RunInProcess(options, cases[1].Program, env, "offscreen", "--desktop");
+    std::fprintf(stderr, "in-process idle window with the menu bar and timer (xcb on Xvfb)...\n");
+    const auto desktopOnX = RunInProcess(options, cases[1].Program, env, "xcb", "--desktop", "--waits-only");
 
     ::kill(server.Pid, SIGTERM);
     ::waitpid(server.Pid, nullptr, 0);
@@ -808,6 +819,20 @@ int main(int argc, char *argv[])
                 + Fmt("%.0f", value(o, "key_saving_us_max")) + (saved ? ", saved" : ", NOT SAVED"),
             "p99 <= 2000 us", verdict(p99 <= 2000 && saved));
     }
+    {
+        const auto &d = desktop;
+        const double p99 = value(d, "key_saving_us_p99");
+        const bool saved = value(d, "key_saving_file_ok") == 1;
+        const bool counting = value(d, "desktop_counting_before_keys") == 1
+            && value(d, "desktop_counting_after_keys") == 1;
+        const bool history = value(d, "desktop_history_steps") > 0 && value(d, "desktop_history_redone") == 1;
+        Row("  menu bar, undo history, timer counting (us, p99)", Fmt("%.0f", p99), "",
+            "median " + Fmt("%.0f", value(d, "key_saving_us_median")) + ", max "
+                + Fmt("%.0f", value(d, "key_saving_us_max")) + (saved ? ", saved" : ", NOT SAVED") + ", "
+                + Fmt("%.0f", value(d, "desktop_history_steps")) + " undo steps"
+                + (history ? "" : " (NOT REDONE)") + (counting ? ", counting" : ", NOT COUNTING"),
+            "p99 <= 2000 us", verdict(p99 <= 2000 && saved && counting && history));
+    }
     timed("select a word, SelectCell + paint (us)", "select_us",
           "p10 " + Fmt("%.0f", value(o, "select_us_p10")), 0);
     auto waits = [&](const std::map<std::string, double> &m, const std::string &where) {
@@ -834,6 +859,22 @@ int main(int argc, char *argv[])
     };
     waits(o, "offscreen");
     waits(onX, "xcb");
+    // The idle window of the desktop application with the solving time
+    // counting: its wake-ups are the shown time's, once a second.
+    auto timerIdle = [&](const std::map<std::string, double> &m, const std::string &where) {
+        const double cpu = value(m, "timer_idle_cpu_ms");
+        const double wall = value(m, "timer_idle_wall_ms");
+        const double share = 100.0 * cpu / wall;
+        const bool counting = value(m, "timer_idle_counting") == 1;
+        Row("idle window, timer counting, " + where + " (CPU / wall ms)",
+            Fmt("%.1f", cpu) + " / " + Fmt("%.0f", wall), "",
+            Fmt("%.2f %% CPU", share) + ", " + Fmt("%.0f", value(m, "timer_idle_label_changes"))
+                + " time changes, " + Fmt("%.0f", value(m, "timer_idle_timer_events")) + " timer events"
+                + (counting ? "" : ", NOT COUNTING"),
+            "no CPU (< 1 %)", verdict(share < 1.0 && counting));
+    };
+    timerIdle(desktop, "offscreen");
+    timerIdle(desktopOnX, "xcb");
     Row("in-process start-up, offscreen (ms)",
         Fmt("%.1f", value(o, "startup_construct_ms")) + " + " + Fmt("%.1f", value(o, "startup_formshow_ms"))
             + " + " + Fmt("%.1f", value(o, "startup_show_paint_ms")),
@@ -842,6 +883,9 @@ int main(int argc, char *argv[])
                 "selecting it\n",
                 int(value(o, "repaint_full_us_n")), int(value(o, "key_press_us_n")),
                 int(value(o, "key_word_length")));
+    std::printf("menu bar: the desktop application's window (menu bar, solving time counting, undo "
+                "history), %d keys with saving on; its idle window runs %.0f s\n",
+                int(value(desktop, "key_saving_us_n")), value(desktop, "timer_idle_wall_ms") / 1000.0);
     std::printf("every Delay waits at least 10 ms; the celebration is 120 passes of 50 letters, each "
                 "pass followed by Delay(2)\n");
     std::printf("%s\n", allMet ? "all targets met" : "some targets missed");
