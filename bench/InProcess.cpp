@@ -34,6 +34,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QLabel>
 #include <QMenuBar>
@@ -46,6 +47,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -137,12 +139,16 @@ double TimeKeyEvent(QWidget *focus, char letter)
 class TTimerEventCounter : public QObject {
 public:
     int Count = 0;
+    // By the class of the object the timer belongs to, for the log.
+    std::map<std::string, int> ByClass;
 
 protected:
-    bool eventFilter(QObject *, QEvent *event) override
+    bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (event->type() == QEvent::Timer)
+        if (event->type() == QEvent::Timer) {
             ++Count;
+            ++ByClass[watched->metaObject()->className()];
+        }
         return false;
     }
 };
@@ -475,9 +481,11 @@ int main(int argc, char *argv[])
         Settle(100);
         TTimerEventCounter timers;
         int labelChanges = 0;
+        int ticks = 0;
         QString shown = form.TimeLabel ? form.TimeLabel->text() : QString();
         if (form.TimeTick)
             QObject::connect(form.TimeTick, &QTimer::timeout, &application, [&] {
+                ++ticks;
                 const QString now = form.TimeLabel->text();
                 if (now != shown)
                     ++labelChanges;
@@ -485,11 +493,14 @@ int main(int argc, char *argv[])
             });
         const std::string before = form.TimeLabel ? form.TimeLabel->text().toStdString() : std::string();
         application.installEventFilter(&timers);
+        // A loop of its own: quitting the application would close the
+        // window first, and so stop the count.
+        QEventLoop idle;
         const double cpu0 = CpuSeconds();
         QElapsedTimer t;
         t.start();
-        QTimer::singleShot(idleSeconds * 1000, &application, &QCoreApplication::quit);
-        QApplication::exec();
+        QTimer::singleShot(idleSeconds * 1000, Qt::PreciseTimer, &idle, &QEventLoop::quit);
+        idle.exec();
         const double wall = double(t.nsecsElapsed()) / 1e6;
         const double cpu = (CpuSeconds() - cpu0) * 1e3;
         application.removeEventFilter(&timers);
@@ -498,6 +509,9 @@ int main(int argc, char *argv[])
         // The quitting single shot is one of them.
         Print("timer_idle_timer_events", timers.Count);
         Print("timer_idle_label_changes", labelChanges);
+        Print("timer_idle_ticks", ticks);
+        for (const auto &[name, count] : timers.ByClass)
+            std::fprintf(stderr, "bench-inproc: idle timer events of %s: %d\n", name.c_str(), count);
         Print("timer_idle_counting", form.Timer.IsCounting() ? 1 : 0);
         Print("timer_seconds", double(form.Timer.Seconds(TSolveTimer::TClock::now())));
         std::fprintf(stderr, "bench-inproc: the time shown went from %s to %s\n", before.c_str(),

@@ -186,7 +186,14 @@ std::vector<TProbe> ProbesFor(const TFullPuzzle &puzzle, int cell)
 struct TLook {
     int Width = 0, Height = 0;
     std::vector<TProbe> Probes;
+    // The desktop application's window carries a menu bar above the puzzle
+    // program's layout: up to this many pixels taller, with everything in it
+    // lower by the difference.
+    int MenuBarUpTo = 0;
 };
+
+// The tallest menu bar a desktop application's window is looked for with.
+constexpr int MENU_BAR_UP_TO = 40;
 
 class TWatcher {
 public:
@@ -210,10 +217,12 @@ public:
             XNextEvent(Dpy, &ev);
     }
 
-    // The top-level window of the program's size mapped next; 0 when the
-    // child ends first or nothing is mapped in time. A window of another
-    // size of at least 712 x 574 is reported in `other`.
-    Window WaitForMap(pid_t child, int width, int height, Clock::time_point deadline, std::string &other)
+    // The top-level window of the program's size mapped next, up to
+    // `taller` pixels taller (its height in `mappedHeight`); 0 when the child
+    // ends first or nothing is mapped in time. A window of another size of at
+    // least 712 x 574 is reported in `other`.
+    Window WaitForMap(pid_t child, int width, int height, int taller, Clock::time_point deadline,
+                      std::string &other, int &mappedHeight)
     {
         while (Clock::now() < deadline) {
             while (XPending(Dpy)) {
@@ -226,8 +235,10 @@ public:
                 const Status ok = XGetWindowAttributes(Dpy, ev.xmap.window, &attrs);
                 if (!ok || XErrorSeen || attrs.c_class != InputOutput)
                     continue;
-                if (attrs.width == width && attrs.height == height)
+                if (attrs.width == width && attrs.height >= height && attrs.height <= height + taller) {
+                    mappedHeight = attrs.height;
                     return ev.xmap.window;
+                }
                 if (attrs.width >= 712 && attrs.height >= 574)
                     other = std::to_string(attrs.width) + " x " + std::to_string(attrs.height);
             }
@@ -374,6 +385,7 @@ struct TRun {
     double CpuMs = 0;   // CPU of the program's threads up to its first paint
     double HwmMb = 0;   // VmHWM just before closing
     double MaxRssMb = 0; // wait4's ru_maxrss after it ended
+    int MenuBar = 0;     // how much taller than the puzzle program's the window was
 };
 
 TRun RunWindowed(TWatcher &watcher, const std::vector<std::string> &argv, const TChildEnv &env,
@@ -384,14 +396,19 @@ TRun RunWindowed(TWatcher &watcher, const std::vector<std::string> &argv, const 
     const pid_t pid = Spawn(argv, env, "xcb");
     const Clock::time_point deadline = t0 + std::chrono::seconds(30);
     std::string other;
-    const Window window = watcher.WaitForMap(pid, look.Width, look.Height, deadline, other);
+    int mappedHeight = look.Height;
+    const Window window =
+        watcher.WaitForMap(pid, look.Width, look.Height, look.MenuBarUpTo, deadline, other, mappedHeight);
     if (!window) {
         ::kill(pid, SIGKILL);
         ::waitpid(pid, nullptr, 0);
         Fail(argv[0] + " showed no " + std::to_string(look.Width) + " x " + std::to_string(look.Height)
              + " window" + (other.empty() ? "" : " (but one of " + other + ")") + "; see " + env.LogPath);
     }
-    if (!watcher.WaitForPaint(window, look.Probes, deadline)) {
+    std::vector<TProbe> probes = look.Probes;
+    for (TProbe &probe : probes)
+        probe.Y += mappedHeight - look.Height;
+    if (!watcher.WaitForPaint(window, probes, deadline)) {
         if (!shot.empty())
             watcher.SaveShot(window, shot + ".unpainted.ppm");
         ::kill(pid, SIGKILL);
@@ -401,6 +418,7 @@ TRun RunWindowed(TWatcher &watcher, const std::vector<std::string> &argv, const 
     TRun run;
     run.StartMs = MsSince(t0);
     run.CpuMs = CpuMs(pid);
+    run.MenuBar = mappedHeight - look.Height;
     if (!shot.empty())
         watcher.SaveShot(window, shot);
     std::this_thread::sleep_for(std::chrono::milliseconds(settleMs));
@@ -614,7 +632,13 @@ int main(int argc, char *argv[])
         ::mkdir(options.Shots.c_str(), 0755);
     {
         TWatcher watcher(server.Display);
-        // Runs alternate between the programs so that drift on the machine
+        // The desktop application (`RunKelvo FILE.puz`) adds its menu bar
+    // above the puzzle program's window.
+    auto desktopLook = [](TLook look) {
+        look.MenuBarUpTo = MENU_BAR_UP_TO;
+        return look;
+    };
+    // Runs alternate between the programs so that drift on the machine
         // falls on all of them alike; warm-up runs are not counted.
         const int total = options.Warmups + options.Runs;
         constexpr int starts = 8; // three for each record puzzle, two for the largest
@@ -629,7 +653,8 @@ int main(int argc, char *argv[])
                     const std::vector<std::string> argv =
                         floor ? std::vector<std::string>{options.Floor, big.Program}
                               : std::vector<std::string>{options.Player, big.Puz};
-                    const TRun run = RunWindowed(watcher, argv, env, big.Look, options.SettleMs, shot);
+                    const TRun run = RunWindowed(watcher, argv, env, floor ? big.Look : desktopLook(big.Look),
+                                                 options.SettleMs, shot);
                     if (i >= options.Warmups)
                         (floor ? big.Floor : big.Player).push_back(run);
                     continue;
@@ -644,7 +669,8 @@ int main(int argc, char *argv[])
                     kind == 0 ? std::vector<std::string>{c.Program}
                     : kind == 1 ? std::vector<std::string>{options.Floor, c.Program}
                                 : std::vector<std::string>{options.Player, c.Puz};
-                const TRun run = RunWindowed(watcher, argv, env, c.Look, options.SettleMs, shot);
+                const TRun run = RunWindowed(watcher, argv, env, kind == 2 ? desktopLook(c.Look) : c.Look,
+                                             options.SettleMs, shot);
                 if (i >= options.Warmups)
                     (kind == 0 ? c.Player : kind == 1 ? c.Floor : c.PlayerPuz).push_back(run);
             }
@@ -696,6 +722,21 @@ int main(int argc, char *argv[])
                 big.Layout.WindowWidth, big.Layout.WindowHeight,
                 bigRepaint.count("filled") ? bigRepaint.at("filled") : std::nan(""),
                 bigRepaint.count("cell_size") ? bigRepaint.at("cell_size") : std::nan(""));
+    {
+        int lowest = MENU_BAR_UP_TO, highest = 0;
+        for (const TRun &r : big.Player) {
+            lowest = std::min(lowest, r.MenuBar);
+            highest = std::max(highest, r.MenuBar);
+        }
+        for (const TCase &c : cases)
+            for (const TRun &r : c.PlayerPuz) {
+                lowest = std::min(lowest, r.MenuBar);
+                highest = std::max(highest, r.MenuBar);
+            }
+        std::printf("  RunKelvo FILE.puz shows the desktop application's menu bar: its windows are %d "
+                    "pixels taller%s (the floor has none)\n",
+                    highest, lowest == highest ? "" : (", some " + std::to_string(lowest)).c_str());
+    }
     std::printf("\n");
     Row("measure", "RunKelvo", "bench-floor", "ratio/detail", "target", "met");
     std::printf("|%s|%s|%s|%s|%s|%s|\n", std::string(52, '-').c_str(), std::string(21, '-').c_str(),
@@ -866,12 +907,17 @@ int main(int argc, char *argv[])
         const double wall = value(m, "timer_idle_wall_ms");
         const double share = 100.0 * cpu / wall;
         const bool counting = value(m, "timer_idle_counting") == 1;
-        Row("idle window, timer counting, " + where + " (CPU / wall ms)",
+        // About one wake-up a second: the ticks, and the single shot that
+        // ends the wait.
+        const double events = value(m, "timer_idle_timer_events");
+        const bool fewWakeUps = events <= std::ceil(wall / 1000.0) + 2;
+        Row("idle, menu bar and timer, " + where + " (CPU / wall ms)",
             Fmt("%.1f", cpu) + " / " + Fmt("%.0f", wall), "",
-            Fmt("%.2f %% CPU", share) + ", " + Fmt("%.0f", value(m, "timer_idle_label_changes"))
-                + " time changes, " + Fmt("%.0f", value(m, "timer_idle_timer_events")) + " timer events"
+            Fmt("%.2f %% CPU", share) + ", " + Fmt("%.0f", events) + " timer events, "
+                + Fmt("%.0f", value(m, "timer_idle_ticks")) + " ticks, "
+                + Fmt("%.0f", value(m, "timer_idle_label_changes")) + " time changes"
                 + (counting ? "" : ", NOT COUNTING"),
-            "no CPU (< 1 %)", verdict(share < 1.0 && counting));
+            "< 1 %, ~1 wake-up/s", verdict(share < 1.0 && counting && fewWakeUps));
     };
     timerIdle(desktop, "offscreen");
     timerIdle(desktopOnX, "xcb");
