@@ -482,11 +482,18 @@ int main(int argc, char *argv[])
         TTimerEventCounter timers;
         int labelChanges = 0;
         int ticks = 0;
+        // Each tick and the time it showed, for the log: a tick that leaves
+        // the time as it was is a wake-up of its own.
+        QElapsedTimer sinceStart;
+        sinceStart.start();
         QString shown = form.TimeLabel ? form.TimeLabel->text() : QString();
         if (form.TimeTick)
             QObject::connect(form.TimeTick, &QTimer::timeout, &application, [&] {
                 ++ticks;
                 const QString now = form.TimeLabel->text();
+                std::fprintf(stderr, "bench-inproc: tick at %lld ms: %s%s\n",
+                             static_cast<long long>(sinceStart.elapsed()), now.toStdString().c_str(),
+                             now == shown ? " (unchanged)" : "");
                 if (now != shown)
                     ++labelChanges;
                 shown = now;
