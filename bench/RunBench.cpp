@@ -7,11 +7,13 @@
 // scrambled), starts its own Xvfb, and for every run forks the program and
 // watches the X server: the run has painted when the program's top-level
 // window of the player's size for that puzzle (712 x 574 up to 23 x 23) is
-// mapped and the probe pixels (a black square, the inside of a white square,
+// mapped (the desktop application's, `RunKelvo FILE.puz`, taller by its menu
+// bar) and the probe pixels (a black square, the inside of a white square,
 // the window's border) show the painted colours. The time from fork to that
 // moment is the start time; the program's peak resident memory (VmHWM) is
 // read 300 ms later, just before it is closed. Then bench-inproc times the
-// grid repaint, keystrokes and waits inside a real main window.
+// grid repaint, keystrokes and waits inside a real main window, and the
+// keystrokes and the idle window of the desktop application's window.
 #include "BenchPuzFile.h"
 #include "BenchPuzzle.h"
 #include "BenchStats.h"
