@@ -7,6 +7,7 @@
 //   bench-inproc PROGRAM --dump DIR
 //   bench-inproc PROGRAM --startup-only
 //   bench-inproc PROGRAM --repaints-only [--repaints N]
+//   bench-inproc PROGRAM --desktop [--saving-keys N] [--idle-seconds N] [--waits-only]
 //
 // --dump saves the grid image after a full repaint, a selected word with
 // letters typed into it, a down word, and the solution view, so that two
@@ -15,6 +16,12 @@
 // record (which a .puz brings without letters) first gets the answers of 55 %
 // of its white squares as entries, so that the repaint draws letters as the
 // record puzzles' repaints do.
+// --desktop builds the window of the desktop application: the menu bar with
+// the solving time, counting while the window is active, and the undo history
+// that every typed letter grows. It times the keystrokes with saving on, then
+// the idle window (5 s unless --idle-seconds says otherwise), counting the
+// timer events of the whole process and the changes of the shown time; with
+// --waits-only only the idle window.
 // Runs on whatever platform QT_QPA_PLATFORM names; offscreen when unset.
 #include "BenchPuzzle.h"
 #include "BenchStats.h"
@@ -27,7 +34,10 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
+#include <QLabel>
+#include <QMenuBar>
 #include <QTemporaryDir>
 #include <QKeyEvent>
 #include <QTimer>
@@ -37,6 +47,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -88,15 +99,15 @@ void Settle(int ms)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
 }
 
-struct TWord {
+struct TAcrossWord {
     int Col = 0, Row = 0, Length = 0;
 };
 
 // The longest across word: a keystroke in it is a keystroke in the middle of
 // a word for all but its last square.
-TWord LongestAcross(const TPuzzleRecord &record)
+TAcrossWord LongestAcross(const TPuzzleRecord &record)
 {
-    TWord best;
+    TAcrossWord best;
     for (int row = 1; row <= record.GridSize; ++row)
         for (int col = 1; col <= record.GridSize; ++col) {
             if (!IsAcrossStart(record, col, row))
@@ -122,6 +133,25 @@ double TimeKeyEvent(QWidget *focus, char letter)
     QCoreApplication::processEvents();
     return double(t.nsecsElapsed()) / 1e3;
 }
+
+// Counts the timer events of the whole process while it is installed: every
+// QTimer that fires, whichever object it belongs to.
+class TTimerEventCounter : public QObject {
+public:
+    int Count = 0;
+    // By the class of the object the timer belongs to, for the log.
+    std::map<std::string, int> ByClass;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Timer) {
+            ++Count;
+            ++ByClass[watched->metaObject()->className()];
+        }
+        return false;
+    }
+};
 
 // The longest wait of `count` Delay(ms) calls; CPU and wall time of all.
 void TimeDelays(const char *name, unsigned ms, int count)
@@ -151,7 +181,8 @@ int main(int argc, char *argv[])
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     if (argc < 2) {
-        std::fprintf(stderr, "usage: bench-inproc PROGRAM [--repaints N] [--keys N] [--waits-only]\n");
+        std::fprintf(stderr, "usage: bench-inproc PROGRAM [--repaints N] [--keys N] [--saving-keys N] [--waits-only]\n"
+                             "       [--desktop [--idle-seconds N]] [--dump DIR] [--startup-only] [--repaints-only]\n");
         return 2;
     }
     int repaints = 1000;
@@ -161,6 +192,8 @@ int main(int argc, char *argv[])
     QString dumpDir;
     bool startupOnly = false;
     bool repaintsOnly = false;
+    bool desktop = false;
+    int idleSeconds = 5;
     for (int i = 2; i < argc; ++i) {
         if (!std::strcmp(argv[i], "--repaints") && i + 1 < argc)
             repaints = std::atoi(argv[++i]);
@@ -174,6 +207,10 @@ int main(int argc, char *argv[])
             startupOnly = true;
         else if (!std::strcmp(argv[i], "--repaints-only"))
             repaintsOnly = true;
+        else if (!std::strcmp(argv[i], "--desktop"))
+            desktop = true;
+        else if (!std::strcmp(argv[i], "--idle-seconds") && i + 1 < argc)
+            idleSeconds = std::max(1, std::atoi(argv[++i]));
         else if (!std::strcmp(argv[i], "--dump") && i + 1 < argc)
             dumpDir = QString::fromLocal8Bit(argv[++i]);
     }
@@ -188,6 +225,9 @@ int main(int argc, char *argv[])
     const double constructMs = double(startup.nsecsElapsed()) / 1e6;
     TXwdProcs procs;
     XwdProcs = &procs;
+    // The desktop application adds its menu bar before the window is shown.
+    if (desktop)
+        form.AddMenuBar();
     form.FormShow();
     const double formShowMs = double(startup.nsecsElapsed()) / 1e6;
     // Every run starts from the letters in the record: nothing typed here is
@@ -208,6 +248,17 @@ int main(int argc, char *argv[])
         QCoreApplication::processEvents();
     }
     const double shownMs = double(startup.nsecsElapsed()) / 1e6;
+    if (desktop) {
+        // The solving time counts only while the window is active.
+        form.activateWindow();
+        QElapsedTimer timer;
+        timer.start();
+        while (!form.isActiveWindow() && timer.elapsed() < 5000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        Print("desktop_active", form.isActiveWindow() ? 1 : 0);
+        Print("desktop_menu_bar_height", form.MenuBar ? form.MenuBar->height() : 0);
+        Print("desktop_time_label_visible", form.TimeLabel && form.TimeLabel->isVisible() ? 1 : 0);
+    }
     if (dumpDir.isEmpty()) {
         Print("startup_application_ms", appMs);
         Print("startup_construct_ms", constructMs - appMs);
@@ -225,7 +276,7 @@ int main(int argc, char *argv[])
         };
         form.GridBox->Repaint();
         save("grid.png");
-        const TWord word = LongestAcross(PuzzleRecord);
+        const TAcrossWord word = LongestAcross(PuzzleRecord);
         form.SelectCell((word.Col - 1) * CellSize + 1, (word.Row - 1) * CellSize + 1, Qt::LeftButton);
         for (char c : std::string("QUIZ")) {
             char key = c;
@@ -263,7 +314,7 @@ int main(int argc, char *argv[])
             filled += !FullPuzzle.IsBlack(col, row) && !FullPuzzle.Entry(col, row).empty();
     Print("filled", filled);
 
-    if (!waitsOnly) {
+    if (!waitsOnly && !desktop) {
         // Full repaint: the paint routine alone into the view's image, then
         // the view's Repaint (clear, paint, show on screen).
         for (int i = 0; i < 20; ++i) {
@@ -303,7 +354,7 @@ int main(int argc, char *argv[])
         // Keystrokes: select the longest across word, then type it through.
         // FormKeyPress draws the square into the image before it returns; the
         // view shows it at the next paint event, timed as well.
-        const TWord word = LongestAcross(PuzzleRecord);
+        const TAcrossWord word = LongestAcross(PuzzleRecord);
         Print("key_word_length", word.Length);
         std::vector<double> press, pressCpu, shown, event, last, lastCpu;
         int letter = 0;
@@ -371,8 +422,17 @@ int main(int argc, char *argv[])
     QTemporaryDir saveDir;
     const std::string savePath = saveDir.filePath(QStringLiteral("BENCH.ANTXS")).toStdString();
     form.Keeper.Keep(savePath);
+    if (desktop) {
+        // The count starts from zero and is kept in this run's folder,
+        // whatever an earlier run left in the state folder (a celebration
+        // there stops it for good).
+        form.Timer.Restore(TTimerRecord{}, TSolveTimer::TClock::now());
+        form.RestoreSolvingTime(savePath);
+        QCoreApplication::processEvents();
+        Print("desktop_counting_before_keys", form.Timer.IsCounting() ? 1 : 0);
+    }
     if (!waitsOnly) {
-        const TWord word = LongestAcross(PuzzleRecord);
+        const TAcrossWord word = LongestAcross(PuzzleRecord);
         QWidget *focus = QApplication::focusWidget() ? QApplication::focusWidget() : form.ToolBar;
         std::vector<double> saving;
         int letter = 0;
@@ -392,6 +452,79 @@ int main(int argc, char *argv[])
             && saved.readAll().toStdString() == EncodeProgress(PuzzleRecord);
         PrintStats("key_saving_us", saving);
         Print("key_saving_file_ok", written ? 1 : 0);
+        if (desktop) {
+            Print("desktop_counting_after_keys", form.Timer.IsCounting() ? 1 : 0);
+            // The steps the typing left in the undo history, counted by
+            // undoing them all on the letters and redoing them again.
+            auto entries = [] {
+                std::vector<std::string> all;
+                for (int row = 1; row <= FullPuzzle.Height; ++row)
+                    for (int col = 1; col <= FullPuzzle.Width; ++col)
+                        all.push_back(FullPuzzle.Entry(col, row));
+                return all;
+            };
+            const std::vector<std::string> typed = entries();
+            int steps = 0;
+            while (form.History.CanUndo()) {
+                form.History.Undo(FullPuzzle, form.Pencil);
+                ++steps;
+            }
+            for (int i = 0; i < steps; ++i)
+                form.History.Redo(FullPuzzle, form.Pencil);
+            Print("desktop_history_steps", steps);
+            Print("desktop_history_redone", entries() == typed ? 1 : 0);
+        }
+    }
+    if (desktop) {
+        // The idle window with the time shown and counting: its only wake-ups
+        // should be the label's, about one a second.
+        Settle(100);
+        TTimerEventCounter timers;
+        int labelChanges = 0;
+        int ticks = 0;
+        // Each tick and the time it showed, for the log: a tick that leaves
+        // the time as it was is a wake-up of its own.
+        QElapsedTimer sinceStart;
+        sinceStart.start();
+        QString shown = form.TimeLabel ? form.TimeLabel->text() : QString();
+        if (form.TimeTick)
+            QObject::connect(form.TimeTick, &QTimer::timeout, &application, [&] {
+                ++ticks;
+                const QString now = form.TimeLabel->text();
+                std::fprintf(stderr, "bench-inproc: tick at %lld ms: %s%s\n",
+                             static_cast<long long>(sinceStart.elapsed()), now.toStdString().c_str(),
+                             now == shown ? " (unchanged)" : "");
+                if (now != shown)
+                    ++labelChanges;
+                shown = now;
+            });
+        const std::string before = form.TimeLabel ? form.TimeLabel->text().toStdString() : std::string();
+        application.installEventFilter(&timers);
+        // A loop of its own: quitting the application would close the
+        // window first, and so stop the count.
+        QEventLoop idle;
+        const double cpu0 = CpuSeconds();
+        QElapsedTimer t;
+        t.start();
+        QTimer::singleShot(idleSeconds * 1000, Qt::PreciseTimer, &idle, &QEventLoop::quit);
+        idle.exec();
+        const double wall = double(t.nsecsElapsed()) / 1e6;
+        const double cpu = (CpuSeconds() - cpu0) * 1e3;
+        application.removeEventFilter(&timers);
+        Print("timer_idle_wall_ms", wall);
+        Print("timer_idle_cpu_ms", cpu);
+        // The quitting single shot is one of them.
+        Print("timer_idle_timer_events", timers.Count);
+        Print("timer_idle_label_changes", labelChanges);
+        Print("timer_idle_ticks", ticks);
+        for (const auto &[name, count] : timers.ByClass)
+            std::fprintf(stderr, "bench-inproc: idle timer events of %s: %d\n", name.c_str(), count);
+        Print("timer_idle_counting", form.Timer.IsCounting() ? 1 : 0);
+        Print("timer_seconds", double(form.Timer.Seconds(TSolveTimer::TClock::now())));
+        std::fprintf(stderr, "bench-inproc: the time shown went from %s to %s\n", before.c_str(),
+                     form.TimeLabel ? form.TimeLabel->text().toStdString().c_str() : "");
+        XwdProcs = nullptr;
+        return 0;
     }
 
     // Waiting: Delay on its own, the celebration (drawing plus 120 waits), and

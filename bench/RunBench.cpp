@@ -7,11 +7,13 @@
 // scrambled), starts its own Xvfb, and for every run forks the program and
 // watches the X server: the run has painted when the program's top-level
 // window of the player's size for that puzzle (712 x 574 up to 23 x 23) is
-// mapped and the probe pixels (a black square, the inside of a white square,
+// mapped (the desktop application's, `RunKelvo FILE.puz`, taller by its menu
+// bar) and the probe pixels (a black square, the inside of a white square,
 // the window's border) show the painted colours. The time from fork to that
 // moment is the start time; the program's peak resident memory (VmHWM) is
 // read 300 ms later, just before it is closed. Then bench-inproc times the
-// grid repaint, keystrokes and waits inside a real main window.
+// grid repaint, keystrokes and waits inside a real main window, and the
+// keystrokes and the idle window of the desktop application's window.
 #include "BenchPuzFile.h"
 #include "BenchPuzzle.h"
 #include "BenchStats.h"
@@ -186,7 +188,14 @@ std::vector<TProbe> ProbesFor(const TFullPuzzle &puzzle, int cell)
 struct TLook {
     int Width = 0, Height = 0;
     std::vector<TProbe> Probes;
+    // The desktop application's window carries a menu bar above the puzzle
+    // program's layout: up to this many pixels taller, with everything in it
+    // lower by the difference.
+    int MenuBarUpTo = 0;
 };
+
+// The tallest menu bar a desktop application's window is looked for with.
+constexpr int MENU_BAR_UP_TO = 40;
 
 class TWatcher {
 public:
@@ -210,10 +219,12 @@ public:
             XNextEvent(Dpy, &ev);
     }
 
-    // The top-level window of the program's size mapped next; 0 when the
-    // child ends first or nothing is mapped in time. A window of another
-    // size of at least 712 x 574 is reported in `other`.
-    Window WaitForMap(pid_t child, int width, int height, Clock::time_point deadline, std::string &other)
+    // The top-level window of the program's size mapped next, up to
+    // `taller` pixels taller (its height in `mappedHeight`); 0 when the child
+    // ends first or nothing is mapped in time. A window of another size of at
+    // least 712 x 574 is reported in `other`.
+    Window WaitForMap(pid_t child, int width, int height, int taller, Clock::time_point deadline,
+                      std::string &other, int &mappedHeight)
     {
         while (Clock::now() < deadline) {
             while (XPending(Dpy)) {
@@ -226,8 +237,10 @@ public:
                 const Status ok = XGetWindowAttributes(Dpy, ev.xmap.window, &attrs);
                 if (!ok || XErrorSeen || attrs.c_class != InputOutput)
                     continue;
-                if (attrs.width == width && attrs.height == height)
+                if (attrs.width == width && attrs.height >= height && attrs.height <= height + taller) {
+                    mappedHeight = attrs.height;
                     return ev.xmap.window;
+                }
                 if (attrs.width >= 712 && attrs.height >= 574)
                     other = std::to_string(attrs.width) + " x " + std::to_string(attrs.height);
             }
@@ -318,6 +331,9 @@ pid_t Spawn(const std::vector<std::string> &argv, const TChildEnv &env, const ch
         ::setenv("QT_QPA_PLATFORM", platform, 1);
         ::setenv("TMPDIR", env.TmpDir.c_str(), 1);
         ::setenv("XDG_STATE_HOME", (env.TmpDir + "/state").c_str(), 1);
+        // The desktop application's settings (the time shown, skip filled
+        // squares) are their defaults, whatever the user's are.
+        ::setenv("XDG_CONFIG_HOME", (env.TmpDir + "/config").c_str(), 1);
         ::setenv("LC_ALL", "C.UTF-8", 1);
         ::unsetenv("XAUTHORITY");
         ::unsetenv("SESSION_MANAGER");
@@ -371,6 +387,7 @@ struct TRun {
     double CpuMs = 0;   // CPU of the program's threads up to its first paint
     double HwmMb = 0;   // VmHWM just before closing
     double MaxRssMb = 0; // wait4's ru_maxrss after it ended
+    int MenuBar = 0;     // how much taller than the puzzle program's the window was
 };
 
 TRun RunWindowed(TWatcher &watcher, const std::vector<std::string> &argv, const TChildEnv &env,
@@ -381,14 +398,19 @@ TRun RunWindowed(TWatcher &watcher, const std::vector<std::string> &argv, const 
     const pid_t pid = Spawn(argv, env, "xcb");
     const Clock::time_point deadline = t0 + std::chrono::seconds(30);
     std::string other;
-    const Window window = watcher.WaitForMap(pid, look.Width, look.Height, deadline, other);
+    int mappedHeight = look.Height;
+    const Window window =
+        watcher.WaitForMap(pid, look.Width, look.Height, look.MenuBarUpTo, deadline, other, mappedHeight);
     if (!window) {
         ::kill(pid, SIGKILL);
         ::waitpid(pid, nullptr, 0);
         Fail(argv[0] + " showed no " + std::to_string(look.Width) + " x " + std::to_string(look.Height)
              + " window" + (other.empty() ? "" : " (but one of " + other + ")") + "; see " + env.LogPath);
     }
-    if (!watcher.WaitForPaint(window, look.Probes, deadline)) {
+    std::vector<TProbe> probes = look.Probes;
+    for (TProbe &probe : probes)
+        probe.Y += mappedHeight - look.Height;
+    if (!watcher.WaitForPaint(window, probes, deadline)) {
         if (!shot.empty())
             watcher.SaveShot(window, shot + ".unpainted.ppm");
         ::kill(pid, SIGKILL);
@@ -398,6 +420,7 @@ TRun RunWindowed(TWatcher &watcher, const std::vector<std::string> &argv, const 
     TRun run;
     run.StartMs = MsSince(t0);
     run.CpuMs = CpuMs(pid);
+    run.MenuBar = mappedHeight - look.Height;
     if (!shot.empty())
         watcher.SaveShot(window, shot);
     std::this_thread::sleep_for(std::chrono::milliseconds(settleMs));
@@ -412,13 +435,15 @@ TRun RunWindowed(TWatcher &watcher, const std::vector<std::string> &argv, const 
 
 std::map<std::string, double> RunInProcess(const TOptions &options, const std::string &program,
                                            const TChildEnv &env, const char *platform,
-                                           const char *only)
+                                           const char *only, const char *also = nullptr)
 {
     std::vector<std::string> argv{options.InProc, program, "--repaints",
                                   std::to_string(options.Repaints), "--keys",
                                   std::to_string(options.Keys)};
     if (only)
         argv.push_back(only);
+    if (also)
+        argv.push_back(also);
     int fds[2];
     if (::pipe(fds) != 0)
         Fail("pipe");
@@ -609,7 +634,13 @@ int main(int argc, char *argv[])
         ::mkdir(options.Shots.c_str(), 0755);
     {
         TWatcher watcher(server.Display);
-        // Runs alternate between the programs so that drift on the machine
+        // The desktop application (`RunKelvo FILE.puz`) adds its menu bar
+    // above the puzzle program's window.
+    auto desktopLook = [](TLook look) {
+        look.MenuBarUpTo = MENU_BAR_UP_TO;
+        return look;
+    };
+    // Runs alternate between the programs so that drift on the machine
         // falls on all of them alike; warm-up runs are not counted.
         const int total = options.Warmups + options.Runs;
         constexpr int starts = 8; // three for each record puzzle, two for the largest
@@ -624,7 +655,8 @@ int main(int argc, char *argv[])
                     const std::vector<std::string> argv =
                         floor ? std::vector<std::string>{options.Floor, big.Program}
                               : std::vector<std::string>{options.Player, big.Puz};
-                    const TRun run = RunWindowed(watcher, argv, env, big.Look, options.SettleMs, shot);
+                    const TRun run = RunWindowed(watcher, argv, env, floor ? big.Look : desktopLook(big.Look),
+                                                 options.SettleMs, shot);
                     if (i >= options.Warmups)
                         (floor ? big.Floor : big.Player).push_back(run);
                     continue;
@@ -639,7 +671,8 @@ int main(int argc, char *argv[])
                     kind == 0 ? std::vector<std::string>{c.Program}
                     : kind == 1 ? std::vector<std::string>{options.Floor, c.Program}
                                 : std::vector<std::string>{options.Player, c.Puz};
-                const TRun run = RunWindowed(watcher, argv, env, c.Look, options.SettleMs, shot);
+                const TRun run = RunWindowed(watcher, argv, env, kind == 2 ? desktopLook(c.Look) : c.Look,
+                                             options.SettleMs, shot);
                 if (i >= options.Warmups)
                     (kind == 0 ? c.Player : kind == 1 ? c.Floor : c.PlayerPuz).push_back(run);
             }
@@ -664,6 +697,12 @@ int main(int argc, char *argv[])
     const auto bigRepaint = RunInProcess(options, big.Program, env, bigPlatform.c_str(), "--repaints-only");
     std::fprintf(stderr, "in-process waits (xcb on Xvfb)...\n");
     const auto onX = RunInProcess(options, cases[1].Program, env, "xcb", "--waits-only");
+    // The window of the desktop application: menu bar, solving time counting,
+    // undo history.
+    std::fprintf(stderr, "in-process keystrokes and idle window with the menu bar and timer (offscreen)...\n");
+    const auto desktop = RunInProcess(options, cases[1].Program, env, "offscreen", "--desktop");
+    std::fprintf(stderr, "in-process idle window with the menu bar and timer (xcb on Xvfb)...\n");
+    const auto desktopOnX = RunInProcess(options, cases[1].Program, env, "xcb", "--desktop", "--waits-only");
 
     ::kill(server.Pid, SIGTERM);
     ::waitpid(server.Pid, nullptr, 0);
@@ -685,6 +724,21 @@ int main(int argc, char *argv[])
                 big.Layout.WindowWidth, big.Layout.WindowHeight,
                 bigRepaint.count("filled") ? bigRepaint.at("filled") : std::nan(""),
                 bigRepaint.count("cell_size") ? bigRepaint.at("cell_size") : std::nan(""));
+    {
+        int lowest = MENU_BAR_UP_TO, highest = 0;
+        for (const TRun &r : big.Player) {
+            lowest = std::min(lowest, r.MenuBar);
+            highest = std::max(highest, r.MenuBar);
+        }
+        for (const TCase &c : cases)
+            for (const TRun &r : c.PlayerPuz) {
+                lowest = std::min(lowest, r.MenuBar);
+                highest = std::max(highest, r.MenuBar);
+            }
+        std::printf("  RunKelvo FILE.puz shows the desktop application's menu bar: its windows are %d "
+                    "pixels taller%s (the floor has none)\n",
+                    highest, lowest == highest ? "" : (", some " + std::to_string(lowest)).c_str());
+    }
     std::printf("\n");
     Row("measure", "RunKelvo", "bench-floor", "ratio/detail", "target", "met");
     std::printf("|%s|%s|%s|%s|%s|%s|\n", std::string(52, '-').c_str(), std::string(21, '-').c_str(),
@@ -808,6 +862,20 @@ int main(int argc, char *argv[])
                 + Fmt("%.0f", value(o, "key_saving_us_max")) + (saved ? ", saved" : ", NOT SAVED"),
             "p99 <= 2000 us", verdict(p99 <= 2000 && saved));
     }
+    {
+        const auto &d = desktop;
+        const double p99 = value(d, "key_saving_us_p99");
+        const bool saved = value(d, "key_saving_file_ok") == 1;
+        const bool counting = value(d, "desktop_counting_before_keys") == 1
+            && value(d, "desktop_counting_after_keys") == 1;
+        const bool history = value(d, "desktop_history_steps") > 0 && value(d, "desktop_history_redone") == 1;
+        Row("  menu bar, undo history, timer counting (us, p99)", Fmt("%.0f", p99), "",
+            "median " + Fmt("%.0f", value(d, "key_saving_us_median")) + ", max "
+                + Fmt("%.0f", value(d, "key_saving_us_max")) + (saved ? ", saved" : ", NOT SAVED") + ", "
+                + Fmt("%.0f", value(d, "desktop_history_steps")) + " undo steps"
+                + (history ? "" : " (NOT REDONE)") + (counting ? ", counting" : ", NOT COUNTING"),
+            "p99 <= 2000 us", verdict(p99 <= 2000 && saved && counting && history));
+    }
     timed("select a word, SelectCell + paint (us)", "select_us",
           "p10 " + Fmt("%.0f", value(o, "select_us_p10")), 0);
     auto waits = [&](const std::map<std::string, double> &m, const std::string &where) {
@@ -834,6 +902,27 @@ int main(int argc, char *argv[])
     };
     waits(o, "offscreen");
     waits(onX, "xcb");
+    // The idle window of the desktop application with the solving time
+    // counting: its wake-ups are the shown time's, once a second.
+    auto timerIdle = [&](const std::map<std::string, double> &m, const std::string &where) {
+        const double cpu = value(m, "timer_idle_cpu_ms");
+        const double wall = value(m, "timer_idle_wall_ms");
+        const double share = 100.0 * cpu / wall;
+        const bool counting = value(m, "timer_idle_counting") == 1;
+        // About one wake-up a second: the ticks, and the single shot that
+        // ends the wait.
+        const double events = value(m, "timer_idle_timer_events");
+        const bool fewWakeUps = events <= std::ceil(wall / 1000.0) + 2;
+        Row("idle, menu bar and timer, " + where + " (CPU / wall ms)",
+            Fmt("%.1f", cpu) + " / " + Fmt("%.0f", wall), "",
+            Fmt("%.2f %% CPU", share) + ", " + Fmt("%.0f", events) + " timer events, "
+                + Fmt("%.0f", value(m, "timer_idle_ticks")) + " ticks, "
+                + Fmt("%.0f", value(m, "timer_idle_label_changes")) + " time changes"
+                + (counting ? "" : ", NOT COUNTING"),
+            "< 1 %, ~1 wake-up/s", verdict(share < 1.0 && counting && fewWakeUps));
+    };
+    timerIdle(desktop, "offscreen");
+    timerIdle(desktopOnX, "xcb");
     Row("in-process start-up, offscreen (ms)",
         Fmt("%.1f", value(o, "startup_construct_ms")) + " + " + Fmt("%.1f", value(o, "startup_formshow_ms"))
             + " + " + Fmt("%.1f", value(o, "startup_show_paint_ms")),
@@ -842,6 +931,9 @@ int main(int argc, char *argv[])
                 "selecting it\n",
                 int(value(o, "repaint_full_us_n")), int(value(o, "key_press_us_n")),
                 int(value(o, "key_word_length")));
+    std::printf("menu bar: the desktop application's window (menu bar, solving time counting, undo "
+                "history), %d keys with saving on; its idle window runs %.0f s\n",
+                int(value(desktop, "key_saving_us_n")), value(desktop, "timer_idle_wall_ms") / 1000.0);
     std::printf("every Delay waits at least 10 ms; the celebration is 120 passes of 50 letters, each "
                 "pass followed by Delay(2)\n");
     std::printf("%s\n", allMet ? "all targets met" : "some targets missed");
