@@ -151,8 +151,11 @@ void OpenEndToEnd::AwaitBoard(QProcess *player, const QString &caption, int size
                  const QImage shot = GrabScreen();
                  for (int bar = 0; bar <= 60; ++bar) {
                      board.Origin = ClientOrigin(board.Id) + QPoint(0, bar);
+                     // Lines on two sides of a white first square: a window
+                     // not painted yet is dark all over.
                      if (Dark(shot.pixel(board.Origin + QPoint(0, board.Cell / 2)))
-                         && Dark(shot.pixel(board.Origin + QPoint(board.Cell / 2, 0))))
+                         && Dark(shot.pixel(board.Origin + QPoint(board.Cell / 2, 0)))
+                         && Paper(shot.pixel(board.Origin + QPoint(board.Cell - 4, board.Cell - 4))))
                          return true;
                  }
                  return false;
