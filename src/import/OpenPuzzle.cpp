@@ -23,15 +23,15 @@ void Format(const std::string &path, const std::vector<TPuzzleError> &from, std:
     }
 }
 
-void Refuse(const std::string &path, const std::string &why, TOpenedFile &opened)
+void Refuse(const std::string &path, const std::string &why, TOpenedPuzzle &opened)
 {
     opened.Errors.push_back(FormatPuzzleError(path, {0, why}));
 }
 } // namespace
 
-TOpenedFile OpenPuzzle(const std::string &path)
+TOpenedPuzzle OpenPuzzle(const std::string &path)
 {
-    TOpenedFile opened;
+    TOpenedPuzzle opened;
     std::string bytes;
     const std::string failure = ReadPuzzleFile(path, bytes);
     if (!failure.empty()) {
@@ -55,7 +55,7 @@ TOpenedFile OpenPuzzle(const std::string &path)
         bool hasFull = false;
         const TIoResult found = PuzzleAtEnd(path, bytes, opened.Full, opened.Record, hasFull);
         if (!found.Ok) {
-            opened = TOpenedFile{};
+            opened = TOpenedPuzzle{};
             opened.Errors.push_back(found.Message);
         }
         return opened;
@@ -78,7 +78,7 @@ TOpenedFile OpenPuzzle(const std::string &path)
     return opened;
 }
 
-std::string OpenedBytes(const TOpenedFile &opened)
+std::string OpenedBytes(const TOpenedPuzzle &opened)
 {
     return FullPuzzleWithTrailer(opened.Full) + RecordBytes(opened.Record);
 }

@@ -3,6 +3,7 @@
 
 #include "RecordProjection.h"
 #include "puzzle/FullPuzzleCodec.h"
+#include "puzzle/StartUp.h"
 
 #include <cerrno>
 #include <cstdlib>
@@ -41,23 +42,6 @@ bool WriteAll(int fd, const std::string &bytes)
             return false;
         }
         done += static_cast<size_t>(put);
-    }
-    return true;
-}
-
-bool ReadAt(int fd, char *buffer, size_t size, off_t offset)
-{
-    size_t done = 0;
-    while (done < size) {
-        const ssize_t got = ::pread(fd, buffer + done, size - done, offset + static_cast<off_t>(done));
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got <= 0) {
-            if (got == 0)
-                errno = EIO; // the file shrank while being read
-            return false;
-        }
-        done += static_cast<size_t>(got);
     }
     return true;
 }

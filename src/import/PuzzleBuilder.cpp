@@ -89,6 +89,13 @@ std::optional<std::string> ToRecordText(const std::string &utf8, size_t capacity
     return bytes;
 }
 
+// Errors in the order of the lines they name; those of one line keep theirs.
+void SortByLine(std::vector<TPuzzleError> &errors)
+{
+    std::stable_sort(errors.begin(), errors.end(),
+                     [](const TPuzzleError &a, const TPuzzleError &b) { return a.Line < b.Line; });
+}
+
 // The grid's rows: there are some, the first has cells and no more than
 // `widest`, and every row has as many as the first. `noun` names a cell in
 // the messages. Returns the first row's width.
@@ -302,8 +309,7 @@ TBuildResult BuildPuzzleRecord(const TPuzzleModel &model)
     TBuildResult result;
     TErrorList errors(result.Errors);
     auto finish = [&result]() {
-        std::stable_sort(result.Errors.begin(), result.Errors.end(),
-                         [](const TPuzzleError &a, const TPuzzleError &b) { return a.Line < b.Line; });
+        SortByLine(result.Errors);
         if (!result.Errors.empty())
             result.Record = TPuzzleRecord{};
         return result;
@@ -452,8 +458,7 @@ TFullBuildResult BuildFullPuzzle(const TPuzzleModel &model, bool checkLanguage)
     TFullBuildResult result;
     TErrorList errors(result.Errors);
     auto finish = [&result]() {
-        std::stable_sort(result.Errors.begin(), result.Errors.end(),
-                         [](const TPuzzleError &a, const TPuzzleError &b) { return a.Line < b.Line; });
+        SortByLine(result.Errors);
         if (!result.Errors.empty())
             result.Full = TFullPuzzle{};
         return result;

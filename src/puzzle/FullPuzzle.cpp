@@ -30,16 +30,6 @@ void TFullPuzzle::SetEntry(int col, int row, const std::string &entry)
         Entries[Index(col, row)] = entry;
 }
 
-bool TFullPuzzle::HasRebus() const
-{
-    for (const TFullCell &cell : Cells) {
-        const auto chars = SplitUtf8(cell.Answer);
-        if (!cell.Black && (!chars || chars->size() > 1))
-            return true;
-    }
-    return false;
-}
-
 void TFullPuzzle::Resize(int width, int height)
 {
     Width = std::max(0, width);
@@ -81,22 +71,14 @@ std::string RecordByteText(uint8_t byte)
 
 std::optional<uint8_t> RecordByteOf(const std::string &text)
 {
-    const auto chars = SplitUtf8(text);
-    if (!chars || chars->size() != 1)
-        return std::nullopt;
-    const std::string &c = chars->front();
-    const auto *u = reinterpret_cast<const unsigned char *>(c.data());
-    char32_t code = u[0];
-    if (c.size() == 2)
-        code = char32_t(u[0] & 0x1F) << 6 | (u[1] & 0x3F);
-    else if (c.size() == 3)
-        code = char32_t(u[0] & 0x0F) << 12 | char32_t(u[1] & 0x3F) << 6 | (u[2] & 0x3F);
-    else if (c.size() == 4)
-        code = char32_t(u[0] & 0x07) << 18 | char32_t(u[1] & 0x3F) << 12 | char32_t(u[2] & 0x3F) << 6
-            | (u[3] & 0x3F);
-    if (code >= 0x80 && code <= 0x9F && !Cp1252IsDefined(uint8_t(code)))
-        return uint8_t(code);
-    return UnicodeToCp1252(code);
+    if (const auto bytes = Utf8ToCp1252(text); bytes && bytes->size() == 1)
+        return static_cast<uint8_t>((*bytes)[0]);
+    // An undefined byte stands for itself: the control character U+0080 to U+009F.
+    const auto lead = text.size() == 2 ? static_cast<uint8_t>(text[0]) : 0;
+    const auto byte = text.size() == 2 ? static_cast<uint8_t>(text[1]) : 0;
+    if (lead == 0xC2 && byte >= 0x80 && byte <= 0x9F && !Cp1252IsDefined(byte))
+        return byte;
+    return std::nullopt;
 }
 
 TFullPuzzle FullPuzzleFromRecord(const TPuzzleRecord &record)

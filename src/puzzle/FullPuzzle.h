@@ -80,9 +80,6 @@ struct TFullPuzzle {
     void SetEntry(int col, int row, const std::string &entry);
     size_t Index(int col, int row) const { return size_t(row - 1) * size_t(Width) + size_t(col - 1); }
 
-    // Whether any square holds a rebus, a circle or a shade, or any text
-    // lies beyond what the record keeps.
-    bool HasRebus() const;
     // Makes Cells and Entries Width * Height long (white, empty).
     void Resize(int width, int height);
     // Fills Alphabet from the answers.

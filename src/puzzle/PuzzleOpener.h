@@ -20,10 +20,7 @@ struct TOpenedPuzzle {
     TFullPuzzle Full;       // what is played; the record as a full puzzle when no more came
     // "FILE: message" or "FILE:LINE: message", as the packer words them.
     std::vector<std::string> Errors;
-    // "FILE: warning: message": what the solver sees differently from the
-    // file (clues and an author cut to fit and marked with '…', rebus
-    // squares reduced to their first letter, whatever else the reader could
-    // not keep).
+    // "FILE: warning: message": whatever the reader could not keep.
     std::vector<std::string> Warnings;
     bool Ok() const { return Errors.empty(); }
 };

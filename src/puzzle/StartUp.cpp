@@ -213,8 +213,6 @@ long long ElfImageEnd(int fd)
 }
 } // namespace
 
-namespace {
-// Reads `size` bytes at `offset`; false with errno set on failure.
 bool ReadAt(int fd, char *into, size_t size, off_t offset)
 {
     size_t done = 0;
@@ -224,14 +222,13 @@ bool ReadAt(int fd, char *into, size_t size, off_t offset)
             continue;
         if (got <= 0) {
             if (got == 0)
-                errno = EIO;
+                errno = EIO; // the file shrank while being read
             return false;
         }
         done += static_cast<size_t>(got);
     }
     return true;
 }
-} // namespace
 
 TLoadResult LoadPuzzleFile(const std::string &path, TPuzzleRecord &record, TFullPuzzle *full)
 {

@@ -8,6 +8,7 @@
 #include "PuzzleRecord.h"
 
 #include <string>
+#include <sys/types.h>
 
 // A program file of this size or less carries no puzzle.
 constexpr long long PUZZLE_FILE_THRESHOLD = 561899;
@@ -51,6 +52,10 @@ TTempFolder UsePrivateFolder(const std::string &folder, bool create = true);
 // Refused when it, or the link naming it, belongs to someone else, or when it
 // is no folder.
 TTempFolder UseOwnFolder(const std::string &folder);
+
+// Reads exactly `size` bytes at `offset` of an open file; false with errno
+// set when it cannot.
+bool ReadAt(int fd, char *into, size_t size, off_t offset);
 
 enum class TLoadOutcome { Loaded, NoPuzzle, IoError, Damaged };
 

@@ -23,48 +23,16 @@ int RowsNow()
     return CellSize >= 1 ? FullPuzzle.Height : 0;
 }
 
-// The square that takes the next letter, or col 0 when no word is selected.
-struct TCurrent {
-    int Col = 0;
-    int Row = 0;
-    int Direction = DIR_NONE;
-};
-
-TCurrent CurrentSquare()
-{
-    TCurrent current;
-    const TRunKelvoForm1 *form = RunKelvoForm1;
-    if (!form || form->Direction == DIR_NONE || CellSize < 1)
-        return current;
-    current.Col = static_cast<int>(form->CurrentCell & 0xFFFF) / CellSize + 1;
-    current.Row = static_cast<int>(form->CurrentCell >> 16) / CellSize + 1;
-    current.Direction = form->Direction;
-    return current;
-}
-
 // Whether (col, row) lies in the highlighted part of the selected word.
 bool IsHighlighted(int col, int row)
 {
-    const TCurrent current = CurrentSquare();
-    if (current.Col == 0)
-        return false;
-    const bool across = current.Direction == DIR_ACROSS;
-    if (across ? row != current.Row || col < current.Col : col != current.Col || row < current.Row)
-        return false;
-    for (int c = current.Col, r = current.Row; c <= col && r <= row; across ? ++c : ++r)
-        if (FullPuzzle.IsBlack(c, r))
-            return false;
-    return true;
+    return RunKelvoForm1 && RunKelvoForm1->IsInSelectedWord(col, row);
 }
 
 // The solver's entry as it is shown; a rebus whole.
 QString EntryText(int col, int row)
 {
-    const std::string &entry = FullPuzzle.Entry(col, row);
-    if (PuzzleTextIsUtf8)
-        return QString::fromStdString(entry);
-    const auto byte = RecordByteOf(entry);
-    return byte ? Cp1252ToQString(std::string(1, char(*byte))) : QString();
+    return PuzzleText(PuzzleLetter(FullPuzzle.Entry(col, row)));
 }
 
 class TGridAccessible;
@@ -112,10 +80,10 @@ public:
             state.disabled = true;
             return state;
         }
-        const TCurrent current = CurrentSquare();
+        const auto current = RunKelvoForm1 ? RunKelvoForm1->CurrentSquare() : std::nullopt;
         state.focusable = true;
         state.selectable = true;
-        state.focused = current.Col == Col && current.Row == Row;
+        state.focused = current && current->Col == Col && current->Row == Row;
         state.selected = IsHighlighted(Col, Row);
         return state;
     }
@@ -140,7 +108,7 @@ private:
     int Row;
 };
 
-// The grid: a table of GridSize rows and columns, its children the squares
+// The grid: a table of the puzzle's rows and columns, its children the squares
 // in reading order.
 class TGridAccessible : public QAccessibleWidget, public QAccessibleTableInterface {
 public:

@@ -2,6 +2,7 @@
 #include "Canvas.h"
 
 #include "puzzle/Cp1252.h"
+#include "puzzle/FullPuzzle.h"
 
 #include <QFontMetrics>
 #include <QGuiApplication>
@@ -22,6 +23,14 @@ bool PuzzleTextIsUtf8 = false;
 QString PuzzleText(const std::string &text)
 {
     return PuzzleTextIsUtf8 ? QString::fromStdString(text) : Cp1252ToQString(text);
+}
+
+std::string PuzzleLetter(const std::string &utf8)
+{
+    if (PuzzleTextIsUtf8)
+        return utf8;
+    const auto byte = RecordByteOf(utf8);
+    return byte ? std::string(1, static_cast<char>(*byte)) : std::string();
 }
 
 int UnicodeToCp1252Code(char16_t code)

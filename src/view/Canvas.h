@@ -108,5 +108,8 @@ QString Cp1252ToQString(const std::string &bytes);
 // and UTF-8 for any other; set when a puzzle is loaded, before it is shown.
 extern bool PuzzleTextIsUtf8;
 QString PuzzleText(const std::string &text);
+// A square's letters (UTF-8) in that encoding: as they are, or the one
+// Windows-1252 byte of a puzzle from a record; empty when there is none.
+std::string PuzzleLetter(const std::string &utf8);
 // The Windows-1252 byte of a character, or -1 when it has none.
 int UnicodeToCp1252Code(char16_t code);

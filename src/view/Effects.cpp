@@ -90,11 +90,10 @@ void TRunKelvoForm1::MarkErrors()
 
 std::string TRunKelvoForm1::CelebrationLetter(int col, int row) const
 {
-    const std::string &answer = FullPuzzle.Answer(col, row);
-    if (PuzzleTextIsUtf8)
-        return answer;
-    const auto byte = RecordByteOf(answer);
-    return std::string(1, static_cast<char>(byte ? *byte : 0));
+    // A record's white square without a letter draws its zero byte, as it
+    // always has.
+    const std::string letter = PuzzleLetter(FullPuzzle.Answer(col, row));
+    return letter.empty() && !PuzzleTextIsUtf8 ? std::string(1, '\0') : letter;
 }
 
 void TRunKelvoForm1::Celebrate()

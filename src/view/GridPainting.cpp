@@ -97,10 +97,7 @@ std::string TRunKelvoForm1::LetterShown(int col, int row) const
         letter = RebusText;
     if (ShowingSolution && letter == " ")
         letter = "?";
-    if (PuzzleTextIsUtf8 || letter.empty())
-        return letter;
-    const auto byte = RecordByteOf(letter);
-    return byte ? std::string(1, static_cast<char>(*byte)) : std::string();
+    return PuzzleLetter(letter);
 }
 
 void TRunKelvoForm1::DrawCell(int x, int y, int number, const QColor &colour)

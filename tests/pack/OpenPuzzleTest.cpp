@@ -63,7 +63,7 @@ QStringList MessageLines(const QByteArray &text, bool warnings)
 // Opens `path` both ways: with the readers in this process, and through
 // runkelvo-pack --open as the player does. Both must agree to the byte, and
 // what the packer writes splits into the full puzzle and the record.
-void Open(const QString &path, TOpenedFile &opened)
+void Open(const QString &path, TOpenedPuzzle &opened)
 {
     opened = OpenPuzzle(path.toStdString());
     const TRun run = RunPacker(QFileInfo(path).absolutePath(), {QStringLiteral("--open"), path});
@@ -146,7 +146,7 @@ void OpenPuzzleTest::everyKindOfFilePlaysTheSamePuzzle()
 {
     QFETCH(QString, name);
     QFETCH(QByteArray, bytes);
-    TOpenedFile opened;
+    TOpenedPuzzle opened;
     Open(Write(name, bytes.toStdString()), opened);
     if (QTest::currentTestFailed())
         return;
@@ -192,7 +192,7 @@ void OpenPuzzleTest::unplayableFilesGiveTheReadersMessage()
     QFETCH(QByteArray, bytes);
     QFETCH(QString, message);
     const QString path = Write(name, bytes.toStdString());
-    TOpenedFile opened;
+    TOpenedPuzzle opened;
     Open(path, opened);
     if (QTest::currentTestFailed())
         return;
@@ -214,7 +214,7 @@ void OpenPuzzleTest::unplayableFilesGiveTheReadersMessage()
 void OpenPuzzleTest::everyFixturePlaysWholeWithoutWarnings()
 {
     for (const auto &[name, bytes] : FullFixtureFiles()) {
-        TOpenedFile opened;
+        TOpenedPuzzle opened;
         Open(Write(QString::fromStdString(name), bytes), opened);
         if (QTest::currentTestFailed())
             return;
@@ -231,7 +231,7 @@ void OpenPuzzleTest::aProgramHandsOnItsFullPuzzle()
     const TImportResult read = ImportPuzzle(FullFixtureFiles().front().second, {}); // rebus.puz
     QVERIFY(read.Ok());
     const std::string program = *ComposeProgramWithTail("\x7F" "ELF a player", PuzzleTail(read.Full));
-    TOpenedFile opened;
+    TOpenedPuzzle opened;
     Open(Write(QStringLiteral("rebus.run"), program), opened);
     if (QTest::currentTestFailed())
         return;

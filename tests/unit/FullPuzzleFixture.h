@@ -10,6 +10,7 @@
 // Toolkit-free on purpose, so that any test folder can use it.
 #pragma once
 
+#include "logic/Numbering.h"
 #include "logic/PencilMarks.h"
 #include "puzzle/FullPuzzle.h"
 
@@ -39,9 +40,10 @@ inline std::vector<std::vector<std::string>> SquaresOfDrawing(const std::string 
     return rows;
 }
 
-inline TFullPuzzle FullPuzzleFromDrawing(const std::string &drawing)
+// A puzzle from its squares, row by row: "#" black, anything else a white
+// square's answer (empty for none).
+inline TFullPuzzle FullPuzzleFromSquares(const std::vector<std::vector<std::string>> &rows)
 {
-    const auto rows = SquaresOfDrawing(drawing);
     std::size_t width = 0;
     for (const auto &row : rows)
         width = std::max(width, row.size());
@@ -55,6 +57,28 @@ inline TFullPuzzle FullPuzzleFromDrawing(const std::string &drawing)
                 cell.Answer = rows[row - 1][col - 1];
         }
     return puzzle;
+}
+
+inline TFullPuzzle FullPuzzleFromDrawing(const std::string &drawing)
+{
+    return FullPuzzleFromSquares(SquaresOfDrawing(drawing));
+}
+
+// Gives every word the clue "A<n>" or "D<n>", n its number, and collects
+// the alphabet: a puzzle as a reader makes it.
+inline void NameWordClues(TFullPuzzle &puzzle)
+{
+    int number = 0;
+    for (int row = 1; row <= puzzle.Height; ++row)
+        for (int col = 1; col <= puzzle.Width; ++col) {
+            const bool across = IsAcrossStart(puzzle, col, row), down = IsDownStart(puzzle, col, row);
+            number += across || down;
+            if (across)
+                puzzle.Across.push_back({number, "A" + std::to_string(number)});
+            if (down)
+                puzzle.Down.push_back({number, "D" + std::to_string(number)});
+        }
+    puzzle.CollectAlphabet();
 }
 
 inline void SetDrawnEntries(TFullPuzzle &puzzle, TPencilMarks &pencil, const std::string &drawing)

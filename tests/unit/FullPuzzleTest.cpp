@@ -2,6 +2,7 @@
 // The full puzzle: a record converts into it without loss, it travels as
 // bytes that a damaged copy cannot get past, and its letters are kept in
 // progress lines that a reader of the lines alone still understands.
+#include "FullPuzzleFixture.h"
 #include "RecordFixture.h"
 #include "logic/AnswerCheck.h"
 #include "logic/ClueLists.h"
@@ -13,30 +14,11 @@
 #include <QtTest>
 
 namespace {
-// A full puzzle from rows: '#' black, '(' ... ')' a rebus, 'o' after a
-// letter circles it; every word gets the clue "A<n>" or "D<n>".
+// A full puzzle from its squares ("#" black), its words named "A<n>" and "D<n>".
 TFullPuzzle FullFromRows(const std::vector<std::vector<std::string>> &rows)
 {
-    TFullPuzzle puzzle;
-    puzzle.Resize(int(rows.front().size()), int(rows.size()));
-    for (int row = 1; row <= puzzle.Height; ++row)
-        for (int col = 1; col <= puzzle.Width; ++col) {
-            const std::string &answer = rows[size_t(row - 1)][size_t(col - 1)];
-            TFullCell &cell = puzzle.Cells[puzzle.Index(col, row)];
-            cell.Black = answer == "#";
-            cell.Answer = cell.Black ? std::string() : answer;
-        }
-    int number = 0;
-    for (int row = 1; row <= puzzle.Height; ++row)
-        for (int col = 1; col <= puzzle.Width; ++col) {
-            const bool across = IsAcrossStart(puzzle, col, row), down = IsDownStart(puzzle, col, row);
-            number += across || down;
-            if (across)
-                puzzle.Across.push_back({number, "A" + std::to_string(number)});
-            if (down)
-                puzzle.Down.push_back({number, "D" + std::to_string(number)});
-        }
-    puzzle.CollectAlphabet();
+    TFullPuzzle puzzle = fixture::FullPuzzleFromSquares(rows);
+    fixture::NameWordClues(puzzle);
     return puzzle;
 }
 

@@ -2,6 +2,7 @@
 // Puzzles the record cannot hold whole, played from a program that carries
 // them in full: rectangular and large grids, rebus squares, circles and
 // shading, long clues, notes, letters beyond Windows-1252, no solution.
+#include "FullPuzzleFixture.h"
 #include "PlayerFixture.h"
 
 #include "logic/Numbering.h"
@@ -26,27 +27,9 @@ const std::string LongClue = "A clue long enough to need many lines in the list 
 // rows: one string per square, "#" black. Clues "A<n>" and "D<n>".
 TFullPuzzle FullOf(const std::vector<std::vector<std::string>> &rows)
 {
-    TFullPuzzle puzzle;
-    puzzle.Resize(int(rows.front().size()), int(rows.size()));
-    for (int row = 1; row <= puzzle.Height; ++row)
-        for (int col = 1; col <= puzzle.Width; ++col) {
-            const std::string &answer = rows[size_t(row - 1)][size_t(col - 1)];
-            TFullCell &cell = puzzle.Cells[puzzle.Index(col, row)];
-            cell.Black = answer == "#";
-            cell.Answer = cell.Black ? std::string() : answer;
-        }
-    int number = 0;
-    for (int row = 1; row <= puzzle.Height; ++row)
-        for (int col = 1; col <= puzzle.Width; ++col) {
-            const bool across = IsAcrossStart(puzzle, col, row), down = IsDownStart(puzzle, col, row);
-            number += across || down;
-            if (across)
-                puzzle.Across.push_back({number, "A" + std::to_string(number)});
-            if (down)
-                puzzle.Down.push_back({number, "D" + std::to_string(number)});
-        }
+    TFullPuzzle puzzle = fixture::FullPuzzleFromSquares(rows);
+    fixture::NameWordClues(puzzle);
     puzzle.Author = "Jane Doe";
-    puzzle.CollectAlphabet();
     return puzzle;
 }
 

@@ -428,7 +428,7 @@ int Open(const std::string &path)
                " or a pipe");
         return EXIT_USAGE;
     }
-    const TOpenedFile opened = OpenPuzzle(path);
+    const TOpenedPuzzle opened = OpenPuzzle(path);
     for (const std::string &line : opened.Warnings)
         Report(line);
     for (const std::string &line : opened.Errors)
