@@ -16,8 +16,21 @@ constexpr int MAX_FULL_GRID = 64;
 // No colour: a square without shading.
 constexpr uint32_t NO_SHADE = 0xFFFFFFFFu;
 
+// The edges of a square that carry a bar: a thick line that ends words
+// as a black square does. A bar between two squares may be given on either.
+constexpr uint8_t BAR_TOP = 1;
+constexpr uint8_t BAR_LEFT = 2;
+constexpr uint8_t BAR_BOTTOM = 4;
+constexpr uint8_t BAR_RIGHT = 8;
+
 struct TFullCell {
+    // Black for a black square and for a void one: words end at both.
     bool Black = false;
+    // No square at all (Black is true too): drawn as the window's background.
+    bool Void = false;
+    // A letter the puzzle gives: shown from the start, never changed, always right.
+    bool Given = false;
+    uint8_t Bars = 0; // BAR_TOP | BAR_LEFT | BAR_BOTTOM | BAR_RIGHT
     // The answer, UTF-8: one character, or several for a rebus square. Empty
     // for a white square when the puzzle carries no solution.
     std::string Answer;
@@ -25,17 +38,38 @@ struct TFullCell {
     uint32_t Shade = NO_SHADE; // 0xRRGGBB
     bool operator==(const TFullCell &other) const
     {
-        return Black == other.Black && Answer == other.Answer && Circled == other.Circled
+        return Black == other.Black && Void == other.Void && Given == other.Given
+            && Bars == other.Bars && Answer == other.Answer && Circled == other.Circled
             && Shade == other.Shade;
+    }
+};
+
+// A stretch of a clue's text shown in bold or italics: byte offsets into the
+// UTF-8 text, on character boundaries.
+constexpr uint8_t STYLE_BOLD = 1;
+constexpr uint8_t STYLE_ITALIC = 2;
+struct TTextRun {
+    uint32_t Start = 0;
+    uint32_t Length = 0;
+    uint8_t Style = 0; // STYLE_BOLD | STYLE_ITALIC
+    bool operator==(const TTextRun &other) const
+    {
+        return Start == other.Start && Length == other.Length && Style == other.Style;
     }
 };
 
 struct TFullClue {
     int Number = 0;   // the number the grid shows for the word
-    std::string Text; // UTF-8, any length
+    std::string Text; // UTF-8, any length, plain: no tags or entities
+    // Bold and italic stretches of Text, in order, not overlapping.
+    std::vector<TTextRun> Styles;
+    // The answer's word lengths as the file gives them ("4,3", "5-4"), without
+    // brackets; empty for none.
+    std::string Enumeration;
     bool operator==(const TFullClue &other) const
     {
-        return Number == other.Number && Text == other.Text;
+        return Number == other.Number && Text == other.Text && Styles == other.Styles
+            && Enumeration == other.Enumeration;
     }
 };
 
@@ -74,6 +108,17 @@ struct TFullPuzzle {
         return InGrid(col, row) ? Cells[Index(col, row)].Black : !FromRecord;
     }
     bool IsWhiteInGrid(int col, int row) const { return InGrid(col, row) && !IsBlack(col, row); }
+    bool IsVoid(int col, int row) const { return InGrid(col, row) && Cells[Index(col, row)].Void; }
+    // A bar on the right edge of (col, row), given on either square.
+    bool BarRightOf(int col, int row) const
+    {
+        return (Cell(col, row).Bars & BAR_RIGHT) || (Cell(col + 1, row).Bars & BAR_LEFT);
+    }
+    // A bar on the bottom edge of (col, row), given on either square.
+    bool BarBelow(int col, int row) const
+    {
+        return (Cell(col, row).Bars & BAR_BOTTOM) || (Cell(col, row + 1).Bars & BAR_TOP);
+    }
     const TFullCell &Cell(int col, int row) const;
     const std::string &Answer(int col, int row) const { return Cell(col, row).Answer; }
     const std::string &Entry(int col, int row) const;
