@@ -270,12 +270,7 @@ TImportResult ReadSource(const std::string &path, const TOptions &options, TSour
     kind = DetectSourceKind(bytes, path);
     if (kind == TSourceKind::Program || kind == TSourceKind::Record)
         return result;
-    const TImportOptions import = options.Import();
-    if (kind == TSourceKind::Puz)
-        return ReadPuz(bytes, import);
-    if (kind == TSourceKind::Ipuz)
-        return ReadIpuz(bytes, import);
-    return ReadTextPuzzle(bytes, import);
+    return ReadPuzzleSource(kind, bytes, options.Import());
 }
 
 // A program or record file: its full puzzle when it carries one, its record otherwise.
@@ -314,13 +309,10 @@ int Dump(const TOptions &options)
     }
     const TSourceKind kind = DetectSourceKind(bytes, path);
     // A text never holds a NUL byte: such a file is asked for the record at its end.
-    const bool binary = kind == TSourceKind::Text && bytes.find('\0') != std::string::npos;
+    const bool binary = kind == TSourceKind::Unknown && bytes.find('\0') != std::string::npos;
     if (kind == TSourceKind::Program || kind == TSourceKind::Record || binary)
         return PrintProgramPuzzle(name, bytes);
-    const TImportOptions import = options.Import();
-    const TImportResult imported = kind == TSourceKind::Puz ? ReadPuz(bytes, import)
-                                 : kind == TSourceKind::Ipuz ? ReadIpuz(bytes, import)
-                                                             : ReadTextPuzzle(bytes, import);
+    const TImportResult imported = ReadPuzzleSource(kind, bytes, options.Import());
     PrintMessages(path, imported.Warnings, "warning: ");
     if (!imported.Ok()) {
         PrintMessages(path, imported.Errors, "");
