@@ -304,6 +304,17 @@ std::string FormatPuzzleError(const std::string &file, const TPuzzleError &error
     return where + ": " + message;
 }
 
+std::string ClueWithEnumeration(const std::string &text, const std::string &enumeration)
+{
+    const std::string trimmed = TrimBlanks(text);
+    if (TrimBlanks(enumeration).empty())
+        return trimmed;
+    const std::string shown = "(" + TrimBlanks(enumeration) + ")";
+    if (trimmed.size() >= shown.size() && trimmed.compare(trimmed.size() - shown.size(), shown.size(), shown) == 0)
+        return trimmed;
+    return trimmed + (trimmed.empty() ? "" : " ") + shown;
+}
+
 TBuildResult BuildPuzzleRecord(const TPuzzleModel &model)
 {
     TBuildResult result;
@@ -330,12 +341,12 @@ TBuildResult BuildPuzzleRecord(const TPuzzleModel &model)
     std::vector<std::optional<std::string>> acrossTexts, downTexts;
     for (size_t i = 0; i < model.Across.size(); ++i) {
         const TModelClue &clue = model.Across[i];
-        acrossTexts.push_back(ToRecordText(clue.Text, MAX_CLUE_LEN, WithoutLine(clue, "across", i) + "the clue text",
+        acrossTexts.push_back(ToRecordText(ClueWithEnumeration(clue.Text, clue.Enumeration), MAX_CLUE_LEN, WithoutLine(clue, "across", i) + "the clue text",
                                            clue.Line, errors));
     }
     for (size_t i = 0; i < model.Down.size(); ++i) {
         const TModelClue &clue = model.Down[i];
-        downTexts.push_back(ToRecordText(clue.Text, MAX_CLUE_LEN, WithoutLine(clue, "down", i) + "the clue text",
+        downTexts.push_back(ToRecordText(ClueWithEnumeration(clue.Text, clue.Enumeration), MAX_CLUE_LEN, WithoutLine(clue, "down", i) + "the clue text",
                                          clue.Line, errors));
     }
 

@@ -85,6 +85,10 @@ struct TBuildResult {
 // unused byte is zero.
 TBuildResult BuildPuzzleRecord(const TPuzzleModel &model);
 
+// A clue as a record shows it: its enumeration in brackets after the text,
+// unless the text already ends with it.
+std::string ClueWithEnumeration(const std::string &text, const std::string &enumeration);
+
 struct TFullBuildResult {
     TFullPuzzle Full; // empty unless Errors is empty
     std::vector<TPuzzleError> Errors; // in order of their lines

@@ -73,18 +73,6 @@ TPuzzleModel NewerPlayerModel(const std::string &clue)
     return model;
 }
 
-// The clue as the record shows it: the enumeration after the text, unless
-// the text already ends with it.
-std::string TextWithEnumeration(const TFullClue &clue)
-{
-    if (clue.Enumeration.empty())
-        return clue.Text;
-    const std::string shown = "(" + clue.Enumeration + ")";
-    const size_t end = clue.Text.size();
-    if (end >= shown.size() && clue.Text.compare(end - shown.size(), shown.size(), shown) == 0)
-        return clue.Text;
-    return clue.Text + (clue.Text.empty() ? "" : " ") + shown;
-}
 } // namespace
 
 TPuzzleModel OversizeRecordModel(const TFullPuzzle &full)
@@ -170,9 +158,9 @@ TPuzzleModel RecordModel(const TFullPuzzle &full, std::vector<TPuzzleError> *los
     };
     model.Author = text(full.Author, "the author");
     for (const TFullClue &clue : full.Across)
-        model.Across.push_back({clue.Number, text(TextWithEnumeration(clue), "across " + std::to_string(clue.Number)), 0, {}, {}});
+        model.Across.push_back({clue.Number, text(ClueWithEnumeration(clue.Text, clue.Enumeration), "across " + std::to_string(clue.Number)), 0, {}, {}});
     for (const TFullClue &clue : full.Down)
-        model.Down.push_back({clue.Number, text(TextWithEnumeration(clue), "down " + std::to_string(clue.Number)), 0, {}, {}});
+        model.Down.push_back({clue.Number, text(ClueWithEnumeration(clue.Text, clue.Enumeration), "down " + std::to_string(clue.Number)), 0, {}, {}});
     if (!unwritable.empty())
         Lose(losses, "characters that Windows-1252 does not have are '?' in the record copy: " + unwritable);
     std::vector<TPuzzleError> shortened;
