@@ -351,8 +351,8 @@ private:
             if (!cell.Black) {
                 anyWhite = true;
                 cell.Letter = solution;
-                anySolution = anySolution || !solution.empty();
                 cell.Given = type == "clue" || IsTrue(node.Attribute("hint"));
+                anySolution = anySolution || (!solution.empty() && !cell.Given);
                 cell.Circled = Lower(node.Attribute("background-shape")) == "circle";
                 std::string colour = TrimBlanks(node.Attribute("background-color"));
                 if (!colour.empty() && colour[0] == '#')
@@ -498,7 +498,8 @@ private:
                         return s.Row == start.Row && s.Col == start.Col && (clue.Across ? s.Across : s.Down);
                     });
                     if (square == starts.end()) {
-                        Error(SquareName(start.Row, start.Col) + ": the file starts an " + way + " word here ("
+                        const std::string article = clue.Across ? "an " : "a ";
+                        Error(SquareName(start.Row, start.Col) + ": the file starts " + article + way + " word here ("
                               + name + "), but the player starts no " + way + " word in this square");
                         continue;
                     }

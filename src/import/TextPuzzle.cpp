@@ -445,7 +445,9 @@ std::string ClueLineText(const std::string &text, const std::vector<TTextRun> &s
     std::string line = WriteBraceMarkup({text, styles});
     if (!enumeration.empty())
         return line + (line.empty() ? "{" : " {") + enumeration + "}";
-    if (!line.empty() && line.back() == '}')
+    std::string rest = line, found;
+    SplitEnumeration(rest, found);
+    if (rest != line)
         line += " {}";
     return line;
 }

@@ -330,7 +330,7 @@ private slots:
         }
     }
 
-    void rebusAndStyledSquaresAreKeptAndLeftOutOnesWarnedAbout()
+    void rebusAndStyledSquaresAreKeptAndLeftOutOnesAreVoid()
     {
         QJsonObject root = ExampleIpuz();
         SetSquare(root, "solution", 3, 4, "Rho");
@@ -339,7 +339,8 @@ private slots:
         SetSquare(root, "puzzle", 2, 3, QJsonObject{{"cell", 3}, {"style", QJsonObject{{"shapebg", "circle"}}}});
         const TImportResult imported = ReadIpuz(Json(root).toStdString(), {});
         QVERIFY2(imported.Ok(), qPrintable(Joined(imported.Errors)));
-        QCOMPARE(Joined(imported.Warnings), QString("squares left out of the grid (null) become black squares"));
+        QCOMPARE(Joined(imported.Warnings), QString());
+        QVERIFY(imported.Full.IsVoid(4, 1));
         QCOMPARE(imported.Full.Answer(4, 3), std::string("RHO"));
         QVERIFY(imported.Full.Cell(3, 2).Circled);
         QCOMPARE(RecordAsBytes(BuildPuzzleRecord(imported.Model).Record), RecordAsBytes(BuildText(ExampleText()).Record));
