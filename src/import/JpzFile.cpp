@@ -135,6 +135,11 @@ std::string ParseXml(const std::string &bytes, TXmlNode &document)
                 siblings.back().Text += text.Text;
             else
                 siblings.push_back(std::move(text));
+        } else if (token == QXmlStreamReader::DTD) {
+            for (const QXmlStreamEntityDeclaration &entity : reader.entityDeclarations())
+                if (!entity.systemId().isEmpty() || !entity.publicId().isEmpty())
+                    return "its XML declares the entity &" + Utf8(entity.name().toString()) + "; as the file \""
+                        + Utf8(entity.systemId().toString()) + "\"; entities from other files are never read";
         } else if (token == QXmlStreamReader::EntityReference) {
             return "its XML refers to the entity &" + Utf8(reader.name().toString())
                 + "; that it does not define; entities from other files are never read";

@@ -6,12 +6,9 @@
 // one sentence.
 #include "ImportedPuzzle.h"
 #include "TextPuzzle.h"
-#include "ZipArchive.h"
+#include "ZipWriter.h"
 
-#include <QTemporaryDir>
 #include <QtTest>
-
-#include <zip.h>
 
 namespace {
 QString Joined(const std::vector<TPuzzleError> &messages)
@@ -21,26 +18,6 @@ QString Joined(const std::vector<TPuzzleError> &messages)
         lines << (message.Line > 0 ? QString::number(message.Line) + ": " : QString())
                 + QString::fromStdString(message.Message);
     return lines.join('\n');
-}
-
-// A ZIP archive of the members given (name, content), written by libzip.
-QByteArray Zip(const std::vector<std::pair<std::string, std::string>> &members)
-{
-    QTemporaryDir folder;
-    const QByteArray path = QFile::encodeName(folder.filePath("archive.zip"));
-    int error = 0;
-    zip_t *archive = zip_open(path.constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
-    if (!archive)
-        qFatal("cannot write a ZIP archive");
-    for (const auto &[name, content] : members) {
-        zip_source_t *source = zip_source_buffer(archive, content.data(), content.size(), 0);
-        zip_file_add(archive, name.c_str(), source, ZIP_FL_OVERWRITE);
-    }
-    if (zip_close(archive) != 0)
-        qFatal("cannot write a ZIP archive");
-    QFile file(QString::fromLocal8Bit(path));
-    file.open(QIODevice::ReadOnly);
-    return file.readAll();
 }
 
 // The 3 x 3 grid CAT / ARE / TEN and its six words, as .jpz cells.
