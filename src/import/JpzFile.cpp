@@ -17,7 +17,7 @@ namespace {
 // A parsed element, or a piece of text (Name empty) within its parent.
 struct TXmlNode {
     std::string Name; // local name: the namespace is not looked at
-    std::map<std::string, std::string> Attributes;
+    std::vector<std::pair<std::string, std::string>> Attributes;
     std::vector<TXmlNode> Children;
     std::string Text;
     int Line = 0;
@@ -29,10 +29,12 @@ struct TXmlNode {
                 return &child;
         return nullptr;
     }
-    std::string Attribute(const std::string &name) const
+    std::string Attribute(const char *name) const
     {
-        const auto found = Attributes.find(name);
-        return found == Attributes.end() ? std::string() : found->second;
+        for (const auto &[key, value] : Attributes)
+            if (key == name)
+                return value;
+        return {};
     }
     // The text of the element and of everything in it.
     std::string AllText() const
@@ -119,17 +121,20 @@ std::string ParseXml(const std::string &bytes, TXmlNode &document)
             if (open.size() > MAX_DEPTH)
                 return "its XML is nested more than " + std::to_string(MAX_DEPTH) + " elements deep";
             TXmlNode node;
-            node.Name = Utf8(reader.name().toString());
+            node.Name = reader.name().toUtf8().toStdString();
             node.Line = static_cast<int>(reader.lineNumber());
-            for (const QXmlStreamAttribute &attribute : reader.attributes())
-                node.Attributes[Utf8(attribute.name().toString())] = Utf8(attribute.value().toString());
+            const QXmlStreamAttributes attributes = reader.attributes();
+            node.Attributes.reserve(static_cast<size_t>(attributes.size()));
+            for (const QXmlStreamAttribute &attribute : attributes)
+                node.Attributes.emplace_back(attribute.name().toUtf8().toStdString(),
+                                             attribute.value().toUtf8().toStdString());
             open.back()->Children.push_back(std::move(node));
             open.push_back(&open.back()->Children.back());
         } else if (token == QXmlStreamReader::EndElement) {
             open.pop_back();
         } else if (token == QXmlStreamReader::Characters) {
             TXmlNode text;
-            text.Text = Utf8(reader.text().toString());
+            text.Text = reader.text().toUtf8().toStdString();
             std::vector<TXmlNode> &siblings = open.back()->Children;
             if (!siblings.empty() && siblings.back().Name.empty())
                 siblings.back().Text += text.Text;
