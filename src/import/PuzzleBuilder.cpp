@@ -615,7 +615,12 @@ TFullBuildResult BuildFullPuzzle(const TPuzzleModel &model, bool checkLanguage)
                 continue;
             const std::string what = WithoutLine(*clues[i], direction, i);
             const auto text = ToFullText(clues[i]->Text, what + "the clue text", clues[i]->Line, errors);
-            const auto enumeration = ToFullText(clues[i]->Enumeration, what + "the enumeration", clues[i]->Line, errors);
+            // An enumeration holds no braces: the text form writes it in them.
+            std::string braceless = clues[i]->Enumeration;
+            braceless.erase(std::remove_if(braceless.begin(), braceless.end(),
+                                           [](char c) { return c == '{' || c == '}'; }),
+                            braceless.end());
+            const auto enumeration = ToFullText(braceless, what + "the enumeration", clues[i]->Line, errors);
             TFullClue clue;
             clue.Number = numbers[i];
             clue.Text = text.value_or(std::string());

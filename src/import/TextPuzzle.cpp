@@ -422,7 +422,8 @@ private:
 };
 
 // A clue's last "{...}" (after a blank, holding no brace, not markup) is its
-// enumeration; "{}" is none.
+// enumeration; "{}" is none, and a '=' after the '{' is dropped (for an
+// enumeration that opens with '/', '*' or '=').
 void SplitEnumeration(std::string &text, std::string &enumeration)
 {
     const std::string trimmed = TrimBlanks(text);
@@ -434,7 +435,7 @@ void SplitEnumeration(std::string &text, std::string &enumeration)
     const std::string inside = trimmed.substr(open + 1, trimmed.size() - open - 2);
     if (inside.find('}') != std::string::npos || (!inside.empty() && (inside[0] == '/' || inside[0] == '*')))
         return;
-    enumeration = TrimBlanks(inside);
+    enumeration = TrimBlanks(!inside.empty() && inside[0] == '=' ? inside.substr(1) : inside);
     text = TrimBlanks(trimmed.substr(0, open));
 }
 
@@ -443,8 +444,10 @@ void SplitEnumeration(std::string &text, std::string &enumeration)
 std::string ClueLineText(const std::string &text, const std::vector<TTextRun> &styles, const std::string &enumeration)
 {
     std::string line = WriteBraceMarkup({text, styles});
-    if (!enumeration.empty())
-        return line + (line.empty() ? "{" : " {") + enumeration + "}";
+    if (!enumeration.empty()) {
+        const bool marked = enumeration[0] == '/' || enumeration[0] == '*' || enumeration[0] == '=';
+        return line + (line.empty() ? "{" : " {") + (marked ? "=" : "") + enumeration + "}";
+    }
     std::string rest = line, found;
     SplitEnumeration(rest, found);
     if (rest != line)

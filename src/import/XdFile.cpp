@@ -198,6 +198,10 @@ private:
                 Error(line.Number, "expected a clue line such as 'A1. Clue ~ ANSWER'");
                 return false;
             }
+            if (digits > 7) {
+                Error(line.Number, "the clue number " + text.substr(1, digits - 1) + " is too large");
+                return false;
+            }
             const char direction = text[0];
             if (direction != 'A' && direction != 'D') {
                 Error(line.Number, std::string("this .xd file has clues other than across and down (") + direction
