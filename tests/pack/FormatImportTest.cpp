@@ -261,6 +261,29 @@ private slots:
     }
     void ipuz() { Check(); }
 
+
+    // The text form's own marks: each text reads into a puzzle whose dump is
+    // the text again.
+    void textForm_data()
+    {
+        AddColumns();
+        auto same = [](const char *name, const std::string &text) { AddRow(name, "a.txt", text, text); };
+        same("bars on every edge", Dump("", "grid:\nCAT\nARE\nTEN\nbars:\n[TL]|_\n.[BR].\n...\n"));
+        same("given letters without a solution",
+             "language: 0\nsolution: none\ngrid:\n.A.\n...\n..N\ngiven:\n.G.\n...\n..G\n\nacross:\n1 a\n4 b\n5 c\n"
+             "\ndown:\n1 d\n2 e\n3 f\n");
+        same("void squares", Dump("", "grid:\n#AT\nARE\nTEN\nvoids:\nV..\n...\n...\n", "1 a\n3 b\n4 c\n",
+                                  "1 d\n2 e\n3 f\n"));
+        same("markup signs as text", Dump("", "grid:\nCAT\nARE\nTEN\n", "1 a {{/b and {{*c\n4 {*{/both/}*} x/} *}\n5 c\n"));
+        same("enumerations, odd ones too", Dump("", "grid:\nCAT\nARE\nTEN\n", "1 a {3}\n4 b {=*}\n5 Set (4,3)\n",
+                                                "1 x {y} {}\n2 e\n3 f {1-2}\n"));
+        AddRow("a void square must be black", "a.txt", Dump("", "grid:\nCAT\nARE\nTEN\nvoids:\nV..\n...\n...\n"),
+               "error: 7: column 1 of the voids map marks a white square; a square left out is '#' in the grid");
+        AddRow("a given letter must be white", "a.txt", Dump("", "grid:\n#AT\nARE\nTEN\ngiven:\nG..\n...\n...\n"),
+               "error: 7: column 1 of the given map marks a black square; only a letter can be given");
+    }
+    void textForm() { Check(); }
+
     void knowsFilesByContent_data()
     {
         QTest::addColumn<QString>("file");
