@@ -198,6 +198,17 @@ private:
                 return true;
             kinds += (kinds.empty() ? "" : ", ") + Shown(entry);
         }
+        // "http://ipuz.org/sudoku#1": the kind's name, for one sentence on it.
+        const std::string first = kind.toArray().isEmpty() ? std::string() : Utf8(kind.toArray().at(0).toString());
+        const size_t slash = first.rfind('/');
+        const std::string name = slash == std::string::npos ? std::string() : first.substr(slash + 1, first.find('#') - slash - 1);
+        const std::map<std::string, std::string> known = {
+            {"acrostic", "an acrostic"}, {"sudoku", "a sudoku"}, {"wordsearch", "a word search"},
+            {"fill", "a fill-in"}, {"answer", "an answer puzzle"}, {"block", "a block puzzle"}};
+        if (first.rfind("http://ipuz.org/", 0) == 0 && known.count(name)) {
+            Error("this ipuz file holds " + known.at(name) + "; RunKelvo plays crosswords");
+            return false;
+        }
         Error("the ipuz file is not a crossword (its kind is " + (kinds.empty() ? std::string("empty") : kinds) + ")");
         return false;
     }

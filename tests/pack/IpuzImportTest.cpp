@@ -300,7 +300,10 @@ private slots:
         QTest::addColumn<QString>("message");
         QJsonObject root = ExampleIpuz();
         root["kind"] = QJsonArray{"http://ipuz.org/sudoku#1"};
-        QTest::newRow("a sudoku") << Json(root) << "the ipuz file is not a crossword (its kind is http://ipuz.org/sudoku#1)";
+        QTest::newRow("a sudoku") << Json(root) << "this ipuz file holds a sudoku; RunKelvo plays crosswords";
+        root["kind"] = QJsonArray{"http://example.com/spiral#1"};
+        QTest::newRow("a kind of its own") << Json(root)
+                                           << "the ipuz file is not a crossword (its kind is http://example.com/spiral#1)";
         root.remove("kind");
         QTest::newRow("no kind") << Json(root) << "not an ipuz file: it has no \"kind\" list";
         root = ExampleIpuz();
