@@ -80,9 +80,15 @@ TSourceKind DetectSourceKind(const std::string &bytes, const std::string &path)
         return TSourceKind::Ipuz;
     if (LooksLikeZip(bytes))
         return TSourceKind::Jpz;
-    if (at < bytes.size() && bytes[at] == '<')
-        return StartsWith(bytes, at, "<ACROSS PUZZLE") ? TSourceKind::AcrossLite : TSourceKind::Jpz;
     const std::string extension = LowerExtension(path);
+    if (at < bytes.size() && bytes[at] == '<') {
+        if (StartsWith(bytes, at, "<ACROSS PUZZLE"))
+            return TSourceKind::AcrossLite;
+        // Other XML (a web page, say) is no crossword file.
+        const bool jpz = extension == ".jpz" || bytes.find("crossword-compiler") != std::string::npos
+            || bytes.find("rectangular-puzzle") != std::string::npos;
+        return jpz ? TSourceKind::Jpz : TSourceKind::Unknown;
+    }
     if (extension == ".puz")
         return TSourceKind::Puz;
     if (extension == ".ipuz")

@@ -47,7 +47,9 @@ enum class TSourceKind { Text, Puz, Ipuz, Program, Record, Jpz, Xd, AcrossLite, 
 // puzzle), a bare record (RECORD_SIZE bytes opening with a grid size of 1 to
 // MAX_GRID), the .puz header magic anywhere in it, a ZIP archive (a zipped
 // .jpz), a JSON object (an ipuz file), an Across Lite text ("<ACROSS PUZZLE>"
-// on its first line), other XML (a .jpz file). Content that says nothing
+// on its first line), XML that names a crossword-compiler root or a
+// rectangular-puzzle, or any XML named .jpz (a .jpz file); other XML is
+// Unknown. Content that says nothing
 // falls back on the extension (.puz, .ipuz, .jpz, .xd); then a clue line
 // "A1. ..." or "D1. ..." makes an .xd file, and a line of the text form
 // ("grid:", "across:", ...) the text form. Anything else is Unknown.

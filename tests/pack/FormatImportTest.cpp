@@ -292,7 +292,10 @@ private slots:
         QTest::newRow("Across Lite") << "a.jpz" << QByteArray("<ACROSS PUZZLE>\n<GRID>\n") << int(TSourceKind::AcrossLite);
         QTest::newRow("Across Lite V2, indented") << "a" << QByteArray(" <ACROSS PUZZLE V2>\n") << int(TSourceKind::AcrossLite);
         QTest::newRow("ZIP archive") << "a.xd" << QByteArray("PK\x03\x04rest", 8) << int(TSourceKind::Jpz);
-        QTest::newRow("XML") << "a.txt" << QByteArray("<?xml version='1.0'?><x/>") << int(TSourceKind::Jpz);
+        QTest::newRow("XML of a jpz root") << "a.txt" << QByteArray("<?xml version='1.0'?><crossword-compiler/>")
+                                           << int(TSourceKind::Jpz);
+        QTest::newRow("a web page") << "a.jpeg" << QByteArray("<!DOCTYPE html><html></html>")
+                                    << int(TSourceKind::Unknown);
         QTest::newRow("xd clues") << "a" << QByteArray("Title: x\n\n\nAB\n\n\nA1. x ~ AB\n") << int(TSourceKind::Xd);
         QTest::newRow("xd by name") << "a.XD" << QByteArray("anything") << int(TSourceKind::Xd);
         QTest::newRow("jpz by name") << "a.jpz" << QByteArray("anything") << int(TSourceKind::Jpz);
