@@ -3,6 +3,8 @@
 
 #include "Numbering.h"
 
+#include <algorithm>
+
 std::string FormatClueNumber(int n)
 {
     if (n >= 1 && n <= 9)
@@ -40,7 +42,7 @@ TClueEntries BuildClueEntries(const TFullPuzzle &puzzle)
     TClueEntries entries;
     int n = 0;
     auto textOf = [](const std::vector<TFullClue> &clues, size_t i) {
-        return i < clues.size() ? clues[i].Text : std::string();
+        return i < clues.size() ? ClueShown(clues[i]) : std::string();
     };
     for (int row = 1; row <= puzzle.Height; ++row) {
         for (int col = 1; col <= puzzle.Width; ++col) {
@@ -55,6 +57,23 @@ TClueEntries BuildClueEntries(const TFullPuzzle &puzzle)
         }
     }
     return entries;
+}
+
+std::string ClueShown(const TFullClue &clue)
+{
+    if (clue.Enumeration.empty())
+        return clue.Text;
+    auto unblanked = [](std::string s) {
+        s.erase(std::remove(s.begin(), s.end(), ' '), s.end());
+        return s;
+    };
+    const std::string &text = clue.Text;
+    const size_t close = text.find_last_not_of(' ');
+    const size_t open = close == std::string::npos ? close : text.rfind('(', close);
+    if (open != std::string::npos && text[close] == ')'
+        && unblanked(text.substr(open + 1, close - open - 1)) == unblanked(clue.Enumeration))
+        return text;
+    return text + (text.empty() ? "(" : " (") + clue.Enumeration + ")";
 }
 
 TCell WordStart(const TFullPuzzle &puzzle, bool across, int t)

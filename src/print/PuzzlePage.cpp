@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: MIT
 #include "PuzzlePage.h"
 
+#include "logic/ClueLists.h"
 #include "logic/Numbering.h"
 #include "logic/PageLayout.h"
+#include "view/StyledText.h"
 
 #include <QFont>
 #include <QFontMetricsF>
@@ -90,6 +92,7 @@ struct TClueItem {
     QString Number;
     QString Text;
     bool Plain = false; // no number column
+    const TFullClue *Clue = nullptr; // for its bold and italic stretches
 };
 
 std::vector<TClueItem> ClueItems(const TFullPuzzle &puzzle)
@@ -100,7 +103,7 @@ std::vector<TClueItem> ClueItems(const TFullPuzzle &puzzle)
             return;
         items.push_back({true, {}, QString::fromLatin1(heading)});
         for (const TFullClue &clue : clues)
-            items.push_back({false, QString::number(clue.Number), Text(clue.Text)});
+            items.push_back({false, QString::number(clue.Number), Text(ClueShown(clue)), false, &clue});
     };
     add("ACROSS", puzzle.Across);
     add("DOWN", puzzle.Down);
@@ -234,6 +237,8 @@ void DrawGrid(QPainter &painter, const TFullPuzzle &puzzle, const TPageLayout &l
             const QRectF square(layout.Grid.X + (col - 1) * cell, layout.Grid.Y + (row - 1) * cell, cell, cell);
             const size_t index = puzzle.Index(col, row);
             const TFullCell &data = puzzle.Cells[index];
+            if (data.Void)
+                continue;
             if (data.Black) {
                 painter.fillRect(square, Qt::black);
                 continue;
@@ -267,17 +272,48 @@ void DrawGrid(QPainter &painter, const TFullPuzzle &puzzle, const TPageLayout &l
     }
     // Lines over the squares: thin between them, heavier round the grid.
     painter.setBrush(Qt::NoBrush);
-    painter.setPen(QPen(Qt::black, 0.5 * point));
-    for (int col = 1; col < puzzle.Width; ++col) {
-        const double x = layout.Grid.X + col * cell;
-        painter.drawLine(QPointF(x, layout.Grid.Y), QPointF(x, layout.Grid.Bottom()));
+    auto edge = [&](int col, int row, bool right) {
+        const double x = layout.Grid.X + (col - (right ? 0 : 1)) * cell;
+        const double y = layout.Grid.Y + (row - (right ? 1 : 0)) * cell;
+        painter.drawLine(QPointF(x, y), right ? QPointF(x, y + cell) : QPointF(x + cell, y));
+    };
+    const bool anyVoid = std::any_of(puzzle.Cells.begin(), puzzle.Cells.end(), [](const TFullCell &c) { return c.Void; });
+    if (!anyVoid) {
+        painter.setPen(QPen(Qt::black, 0.5 * point));
+        for (int col = 1; col < puzzle.Width; ++col) {
+            const double x = layout.Grid.X + col * cell;
+            painter.drawLine(QPointF(x, layout.Grid.Y), QPointF(x, layout.Grid.Bottom()));
+        }
+        for (int row = 1; row < puzzle.Height; ++row) {
+            const double y = layout.Grid.Y + row * cell;
+            painter.drawLine(QPointF(layout.Grid.X, y), QPointF(layout.Grid.Right(), y));
+        }
+        painter.setPen(QPen(Qt::black, 1.5 * point));
+        painter.drawRect(ToQRectF(layout.Grid));
+    } else {
+        // Void squares are no squares: the heavy line runs round the others.
+        auto square = [&puzzle](int col, int row) { return puzzle.InGrid(col, row) && !puzzle.IsVoid(col, row); };
+        for (int row = 1; row <= puzzle.Height + 1; ++row)
+            for (int col = 1; col <= puzzle.Width + 1; ++col) {
+                const bool here = square(col, row);
+                for (const bool right : {true, false}) {
+                    const bool before = right ? square(col - 1, row) : square(col, row - 1);
+                    if (!here && !before)
+                        continue;
+                    painter.setPen(QPen(Qt::black, (here && before ? 0.5 : 1.5) * point));
+                    edge(right ? col - 1 : col, right ? row : row - 1, right);
+                }
+            }
     }
-    for (int row = 1; row < puzzle.Height; ++row) {
-        const double y = layout.Grid.Y + row * cell;
-        painter.drawLine(QPointF(layout.Grid.X, y), QPointF(layout.Grid.Right(), y));
-    }
-    painter.setPen(QPen(Qt::black, 1.5 * point));
-    painter.drawRect(ToQRectF(layout.Grid));
+    // Bars: 3 points to a 20-point square, as on the screen.
+    painter.setPen(QPen(Qt::black, cell * 3 / 20, Qt::SolidLine, Qt::SquareCap));
+    for (int row = 1; row <= puzzle.Height; ++row)
+        for (int col = 1; col <= puzzle.Width; ++col) {
+            if (col < puzzle.Width && puzzle.BarRightOf(col, row))
+                edge(col, row, true);
+            if (row < puzzle.Height && puzzle.BarBelow(col, row))
+                edge(col, row, false);
+        }
 }
 
 void DrawClues(QPainter &painter, const TPagePlan &plan, const TPagePlan::TPage &page)
@@ -299,8 +335,12 @@ void DrawClues(QPainter &painter, const TPagePlan &plan, const TPagePlan::TPage 
                              Qt::AlignLeft | Qt::AlignTop, item.Number);
         }
         painter.setFont(plan.Fonts.Clue);
-        painter.drawText(box.adjusted(item.Plain ? 0 : plan.Fonts.NumberWidth, 0, 0, 0),
-                         Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop, item.Text);
+        const QRectF room = box.adjusted(item.Plain ? 0 : plan.Fonts.NumberWidth, 0, 0, 0);
+        if (item.Clue && !item.Clue->Styles.empty())
+            DrawStyledText(painter, plan.Fonts.Clue, room, Qt::TextWordWrap, ClueShown(*item.Clue), 0,
+                           item.Clue->Styles);
+        else
+            painter.drawText(room, Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop, item.Text);
     }
 }
 } // namespace

@@ -4,6 +4,7 @@
 #include "Accessibility.h"
 #include "HelpUnit.h"
 #include "MessageBox.h"
+#include "StyledText.h"
 #include "logic/ClueLists.h"
 #include "logic/ClueWrap.h"
 #include "logic/XwdGameProcsUnit.h"
@@ -276,6 +277,7 @@ void TRunKelvoForm1::FormShow()
         return;
     }
     PuzzleTextIsUtf8 = !FullPuzzle.FromRecord;
+    FullPuzzle.ShowGivenLetters();
     MarkedWrong.assign(FullPuzzle.Cells.size(), false);
     Pencil.Resize(FullPuzzle.Width, FullPuzzle.Height);
     History.Clear();
@@ -488,8 +490,17 @@ void TRunKelvoForm1::ClueBarPaint(QPainter &painter)
     painter.setFont(ClueBar->font());
     painter.setPen(Navy);
     const QRect room(6, 1, ClueBar->width() - 12, ClueBar->height() - 1);
+    // The selected entry's clue, when it has bold or italic stretches and
+    // the bar shows it whole.
+    const TFullClue *clue = AcrList->ItemIndex() >= 0 ? StyledClue(AcrList, AcrList->ItemIndex())
+                                                      : StyledClue(DwnList, DwnList->ItemIndex());
+    if (clue && text != QString::fromStdString(ClueShown(*clue)))
+        clue = nullptr;
     if (!PuzzleTextIsUtf8 || QFontMetrics(ClueBar->font()).horizontalAdvance(text) <= room.width()) {
-        painter.drawText(6, 1 + QFontMetrics(ClueBar->font()).ascent(), text);
+        if (clue)
+            DrawStyledText(painter, ClueBar->font(), room, 0, ClueShown(*clue), 0, clue->Styles);
+        else
+            painter.drawText(6, 1 + QFontMetrics(ClueBar->font()).ascent(), text);
         return;
     }
     // A clue longer than the bar: a smaller font, wrapped, never cut.
@@ -500,7 +511,10 @@ void TRunKelvoForm1::ClueBarPaint(QPainter &painter)
     while (font.pixelSize() > MIN_CLUE_BAR_PIXELS && !fits(font))
         font.setPixelSize(font.pixelSize() - 1);
     painter.setFont(font);
-    painter.drawText(room, Qt::TextWordWrap | Qt::AlignVCenter, text);
+    if (clue)
+        DrawStyledText(painter, font, room, Qt::TextWordWrap | Qt::AlignVCenter, ClueShown(*clue), 0, clue->Styles);
+    else
+        painter.drawText(room, Qt::TextWordWrap | Qt::AlignVCenter, text);
 }
 
 void TRunKelvoForm1::AcrLblPaint(TPaintBox *sender, QPainter &painter)
@@ -560,18 +574,41 @@ void TRunKelvoForm1::ClueListDrawItem(TClueListBox *control, int index, const QR
                                                      EntryLineLimit()))
                     .first;
     const TClueLines &lines = found->second;
+    // The lines are the entry's own stretches, in order: each one's place in
+    // the entry places the clue's bold and italic stretches in it.
+    const TFullClue *clue = StyledClue(control, index);
+    const long clueAt = clue ? long(entry.size() - ClueShown(*clue).size()) : 0;
+    size_t from = 0;
+    auto out = [&](int x, int y, const std::string &line) {
+        const size_t at = clue ? entry.find(line, from) : std::string::npos;
+        if (at == std::string::npos) {
+            canvas.TextOut(x, y, line);
+            return;
+        }
+        from = at + line.size();
+        canvas.Painter.setPen(canvas.TextColor);
+        DrawStyledText(canvas.Painter, canvas.Font, QRectF(x, y, 0, 0), 0, line, clueAt - long(at), clue->Styles);
+    };
     canvas.FillRect(rect);
-    canvas.TextOut(rect.left() + 2, rect.top(), lines.First);
+    out(rect.left() + 2, rect.top(), lines.First);
     const int x = rect.left() + 2 + canvas.TextWidth("999");
     const int t = canvas.TextHeight("H");
     if (!lines.Second.empty())
-        canvas.TextOut(x, rect.top() + t - 1, lines.Second);
+        out(x, rect.top() + t - 1, lines.Second);
     if (!lines.Third.empty())
-        canvas.TextOut(x, rect.top() + 2 * t - 1, lines.Third);
+        out(x, rect.top() + 2 * t - 1, lines.Third);
     if (!lines.Fourth.empty())
-        canvas.TextOut(x, rect.top() + 3 * t - 1, lines.Fourth);
+        out(x, rect.top() + 3 * t - 1, lines.Fourth);
     for (size_t i = 0; i < lines.More.size(); ++i)
-        canvas.TextOut(x, rect.top() + int(4 + i) * t - 1, lines.More[i]);
+        out(x, rect.top() + int(4 + i) * t - 1, lines.More[i]);
+}
+
+const TFullClue *TRunKelvoForm1::StyledClue(const TClueListBox *list, int index) const
+{
+    const std::vector<TFullClue> &clues = list == AcrList ? FullPuzzle.Across : FullPuzzle.Down;
+    if (FullPuzzle.FromRecord || index < 0 || size_t(index) >= clues.size() || clues[size_t(index)].Styles.empty())
+        return nullptr;
+    return &clues[size_t(index)];
 }
 
 namespace {
