@@ -3,8 +3,6 @@
 
 #include "Numbering.h"
 
-#include <algorithm>
-
 std::string FormatClueNumber(int n)
 {
     if (n >= 1 && n <= 9)
@@ -61,19 +59,28 @@ TClueEntries BuildClueEntries(const TFullPuzzle &puzzle)
 
 std::string ClueShown(const TFullClue &clue)
 {
-    if (clue.Enumeration.empty())
-        return clue.Text;
-    auto unblanked = [](std::string s) {
-        s.erase(std::remove(s.begin(), s.end(), ' '), s.end());
-        return s;
-    };
     const std::string &text = clue.Text;
-    const size_t close = text.find_last_not_of(' ');
-    const size_t open = close == std::string::npos ? close : text.rfind('(', close);
-    if (open != std::string::npos && text[close] == ')'
-        && unblanked(text.substr(open + 1, close - open - 1)) == unblanked(clue.Enumeration))
+    const std::string &shape = clue.Enumeration;
+    if (shape.empty())
         return text;
-    return text + (text.empty() ? "(" : " (") + clue.Enumeration + ")";
+    // Back from the closing bracket, matching the enumeration's characters.
+    size_t i = text.find_last_not_of(' ');
+    if (i != std::string::npos && text[i] == ')') {
+        size_t j = shape.size();
+        for (;;) {
+            while (i > 0 && text[i - 1] == ' ')
+                --i;
+            while (j > 0 && shape[j - 1] == ' ')
+                --j;
+            if (i == 0 || j == 0 || text[i - 1] != shape[j - 1])
+                break;
+            --i;
+            --j;
+        }
+        if (j == 0 && i > 0 && text[i - 1] == '(')
+            return text;
+    }
+    return text + (text.empty() ? "(" : " (") + shape + ")";
 }
 
 TCell WordStart(const TFullPuzzle &puzzle, bool across, int t)

@@ -4,13 +4,13 @@
 #include "logic/ClueLists.h"
 #include "logic/Numbering.h"
 #include "logic/PageLayout.h"
-#include "view/StyledText.h"
 
 #include <QFont>
 #include <QFontMetricsF>
 #include <QPaintDevice>
 #include <QPainter>
 #include <QPen>
+#include <QTextLayout>
 #include <algorithm>
 #include <vector>
 
@@ -316,6 +316,38 @@ void DrawGrid(QPainter &painter, const TFullPuzzle &puzzle, const TPageLayout &l
         }
 }
 
+// A clue word-wrapped in `room` from its top-left corner, with its bold and
+// italic stretches.
+void DrawStyledClue(QPainter &painter, const QFont &font, const QRectF &room, const TFullClue &clue)
+{
+    const std::string text = ClueShown(clue);
+    auto utf16 = [&text](uint32_t byte) { return int(QString::fromUtf8(text.data(), int(byte)).size()); };
+    QList<QTextLayout::FormatRange> formats;
+    for (const TTextRun &run : clue.Styles) {
+        QTextLayout::FormatRange range;
+        range.start = utf16(run.Start);
+        range.length = utf16(run.Start + run.Length) - range.start;
+        range.format.setFontItalic((run.Style & STYLE_ITALIC) != 0);
+        if (run.Style & STYLE_BOLD)
+            range.format.setFontWeight(QFont::Bold);
+        formats.append(range);
+    }
+    QTextLayout layout(QString::fromStdString(text), font, painter.device());
+    layout.setFormats(formats);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WordWrap);
+    layout.setTextOption(option);
+    qreal height = 0;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(room.width());
+        line.setPosition(QPointF(0, height));
+        height += line.height();
+    }
+    layout.endLayout();
+    layout.draw(&painter, room.topLeft());
+}
+
 void DrawClues(QPainter &painter, const TPagePlan &plan, const TPagePlan::TPage &page)
 {
     painter.setPen(Qt::black);
@@ -337,8 +369,7 @@ void DrawClues(QPainter &painter, const TPagePlan &plan, const TPagePlan::TPage 
         painter.setFont(plan.Fonts.Clue);
         const QRectF room = box.adjusted(item.Plain ? 0 : plan.Fonts.NumberWidth, 0, 0, 0);
         if (item.Clue && !item.Clue->Styles.empty())
-            DrawStyledText(painter, plan.Fonts.Clue, room, Qt::TextWordWrap, ClueShown(*item.Clue), 0,
-                           item.Clue->Styles);
+            DrawStyledClue(painter, plan.Fonts.Clue, room, *item.Clue);
         else
             painter.drawText(room, Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop, item.Text);
     }

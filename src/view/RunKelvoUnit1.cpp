@@ -4,7 +4,6 @@
 #include "Accessibility.h"
 #include "HelpUnit.h"
 #include "MessageBox.h"
-#include "StyledText.h"
 #include "logic/ClueLists.h"
 #include "logic/ClueWrap.h"
 #include "logic/XwdGameProcsUnit.h"
@@ -483,6 +482,47 @@ QString TRunKelvoForm1::ClueBarShown() const
     return PuzzleTextIsUtf8 ? text : text.left(80);
 }
 
+namespace {
+// One line of a clue from its top-left corner (x, y), with the font's bold
+// and italics where the runs say: their bytes count from the byte `at` of
+// line, which is negative when the line begins inside the clue.
+void DrawStyledLine(QPainter &painter, const QFont &font, int x, int y, const std::string &line, long at,
+                    const std::vector<TTextRun> &runs)
+{
+    const int baseline = y + QFontMetrics(font).ascent();
+    size_t from = 0;
+    while (from < line.size()) {
+        uint8_t style = 0;
+        size_t to = line.size();
+        // The runs are in order: the first that ends after `from` either
+        // covers it or begins the next styled part.
+        for (const TTextRun &run : runs) {
+            const long start = at + long(run.Start);
+            const long end = start + long(run.Length);
+            if (end <= long(from))
+                continue;
+            if (start <= long(from)) {
+                style = run.Style;
+                to = std::min(to, size_t(end));
+            } else {
+                to = std::min(to, size_t(start));
+            }
+            break;
+        }
+        QFont styled = font;
+        if (style & STYLE_ITALIC)
+            styled.setItalic(true);
+        if (style & STYLE_BOLD)
+            styled.setBold(true);
+        const QString part = QString::fromUtf8(line.data() + from, int(to - from));
+        painter.setFont(styled);
+        painter.drawText(x, baseline, part);
+        x += QFontMetrics(styled).horizontalAdvance(part);
+        from = to;
+    }
+}
+} // namespace
+
 void TRunKelvoForm1::ClueBarPaint(QPainter &painter)
 {
     const QString text = ClueBarShown();
@@ -498,11 +538,12 @@ void TRunKelvoForm1::ClueBarPaint(QPainter &painter)
         clue = nullptr;
     if (!PuzzleTextIsUtf8 || QFontMetrics(ClueBar->font()).horizontalAdvance(text) <= room.width()) {
         if (clue)
-            DrawStyledText(painter, ClueBar->font(), room, 0, ClueShown(*clue), 0, clue->Styles);
+            DrawStyledLine(painter, ClueBar->font(), 6, 1, ClueShown(*clue), 0, clue->Styles);
         else
             painter.drawText(6, 1 + QFontMetrics(ClueBar->font()).ascent(), text);
         return;
     }
+    // Wrapped, the clue is shown plain.
     // A clue longer than the bar: a smaller font, wrapped, never cut.
     QFont font = ClueBar->font();
     auto fits = [&](const QFont &f) {
@@ -511,10 +552,7 @@ void TRunKelvoForm1::ClueBarPaint(QPainter &painter)
     while (font.pixelSize() > MIN_CLUE_BAR_PIXELS && !fits(font))
         font.setPixelSize(font.pixelSize() - 1);
     painter.setFont(font);
-    if (clue)
-        DrawStyledText(painter, font, room, Qt::TextWordWrap | Qt::AlignVCenter, ClueShown(*clue), 0, clue->Styles);
-    else
-        painter.drawText(room, Qt::TextWordWrap | Qt::AlignVCenter, text);
+    painter.drawText(room, Qt::TextWordWrap | Qt::AlignVCenter, text);
 }
 
 void TRunKelvoForm1::AcrLblPaint(TPaintBox *sender, QPainter &painter)
@@ -587,7 +625,7 @@ void TRunKelvoForm1::ClueListDrawItem(TClueListBox *control, int index, const QR
         }
         from = at + line.size();
         canvas.Painter.setPen(canvas.TextColor);
-        DrawStyledText(canvas.Painter, canvas.Font, QRectF(x, y, 0, 0), 0, line, clueAt - long(at), clue->Styles);
+        DrawStyledLine(canvas.Painter, canvas.Font, x, y, line, clueAt - long(at), clue->Styles);
     };
     canvas.FillRect(rect);
     out(rect.left() + 2, rect.top(), lines.First);
