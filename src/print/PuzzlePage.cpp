@@ -305,7 +305,10 @@ void DrawGrid(QPainter &painter, const TFullPuzzle &puzzle, const TPageLayout &l
                 }
             }
     }
-    // Bars: 3 points to a 20-point square, as on the screen.
+    // Bars: 3 points to a 20-point square, as on the screen, their square
+    // ends meeting at corners but kept inside the grid.
+    painter.save();
+    painter.setClipRect(ToQRectF(layout.Grid));
     painter.setPen(QPen(Qt::black, cell * 3 / 20, Qt::SolidLine, Qt::SquareCap));
     for (int row = 1; row <= puzzle.Height; ++row)
         for (int col = 1; col <= puzzle.Width; ++col) {
@@ -314,6 +317,7 @@ void DrawGrid(QPainter &painter, const TFullPuzzle &puzzle, const TPageLayout &l
             if (row < puzzle.Height && puzzle.BarBelow(col, row))
                 edge(col, row, false);
         }
+    painter.restore();
 }
 
 // A clue word-wrapped in `room` from its top-left corner, with its bold and
