@@ -257,7 +257,10 @@ void DrawGrid(QPainter &painter, const TFullPuzzle &puzzle, const TPageLayout &l
                 painter.drawText(square.adjusted(cell * 0.06, cell * 0.02, 0, 0), Qt::AlignLeft | Qt::AlignTop,
                                  QString::number(number));
             }
-            const QString entry = withLetters && index < puzzle.Entries.size() ? Text(puzzle.Entries[index]) : QString();
+            // Given letters belong to the puzzle: a blank grid has them too.
+            const QString entry = data.Given ? Text(data.Answer)
+                : withLetters && index < puzzle.Entries.size() ? Text(puzzle.Entries[index])
+                                                                : QString();
             if (!entry.isEmpty()) {
                 // A rebus is drawn whole, its font shrunk to the square.
                 QFont font = letterFont;

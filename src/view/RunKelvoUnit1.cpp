@@ -543,8 +543,8 @@ void TRunKelvoForm1::ClueBarPaint(QPainter &painter)
             painter.drawText(6, 1 + QFontMetrics(ClueBar->font()).ascent(), text);
         return;
     }
-    // Wrapped, the clue is shown plain.
-    // A clue longer than the bar: a smaller font, wrapped, never cut.
+    // A clue longer than the bar: a smaller font, wrapped, never cut, and
+    // without its styles.
     QFont font = ClueBar->font();
     auto fits = [&](const QFont &f) {
         return QFontMetrics(f).boundingRect(room, Qt::TextWordWrap, text).height() <= room.height();

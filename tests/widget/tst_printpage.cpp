@@ -99,6 +99,11 @@ void PrintPageTest::barsAreThickVoidSquaresLeftOutAndCluesKeepTheirItalics()
     QVERIFY(!printed.Dark(QPointF(printed.Grid.right() - 1, printed.At(3, 3).y())));
     QVERIFY(printed.Dark(QPointF(printed.Grid.right() - 1, printed.At(3, 2).y())));
     QVERIFY(printed.Dark(printed.At(3, 3, 0.0, 0.5)));
+    // A given letter is printed on a blank grid.
+    puzzle.Cells[puzzle.Index(1, 2)].Given = true;
+    const TPrinted given = Print(puzzle, false);
+    QVERIFY(given.Ink(1, 2, 0.3, 0.4, 0.7, 0.9) > 0);
+    QCOMPARE(printed.Ink(1, 2, 0.3, 0.4, 0.7, 0.9), 0);
     // A clue's italic stretch changes the page; its enumeration is printed.
     puzzle.Across[0].Enumeration = "2";
     const QImage plain = Print(puzzle, false).Image;
