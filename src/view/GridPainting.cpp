@@ -107,6 +107,9 @@ void TRunKelvoForm1::DrawCell(int x, int y, int number, const QColor &colour)
     TCanvas &canvas = GridBox->Canvas();
     const int col = x / CellSize + 1;
     const int row = y / CellSize + 1;
+    // No square at all: the grid's background, which is the window's, shows.
+    if (FullPuzzle.IsVoid(col, row))
+        return;
     const std::string letter = LetterShown(col, row);
     const QColor noted = canvas.FontColorValue();
     const bool black = FullPuzzle.IsBlack(col, row);
@@ -118,6 +121,21 @@ void TRunKelvoForm1::DrawCell(int x, int y, int number, const QColor &colour)
     canvas.SetPenColor(LineColour);
     canvas.SetBrushColor(black ? LineColour : fill);
     canvas.Rectangle(x, y, x + CellSize + 1, y + CellSize + 1);
+    // Bars lie on the lines, as thick as 3 pixels to a 20-pixel square; each
+    // square draws the bars of its four edges, so either one repaints them.
+    const bool bars[4] = {FullPuzzle.BarRightOf(col - 1, row), FullPuzzle.BarBelow(col, row - 1),
+                          FullPuzzle.BarRightOf(col, row), FullPuzzle.BarBelow(col, row)};
+    const int thick = std::max(2, (CellSize * 3 + 10) / 20);
+    for (int edge = 0; edge < 4; ++edge) {
+        if (!bars[edge])
+            continue;
+        const int at = (edge < 2 ? 0 : CellSize) - (thick - 1) / 2;
+        canvas.SetBrushColor(LineColour);
+        if (edge % 2 == 0)
+            canvas.Rectangle(x + at, y, x + at + thick, y + CellSize + 1);
+        else
+            canvas.Rectangle(x, y + at, x + CellSize + 1, y + at + thick);
+    }
     canvas.SetBrushStyle(TBrushStyle::Clear);
     if (cell.Circled && !black)
         canvas.Ellipse(x + 1, y + 1, x + CellSize, y + CellSize);
@@ -188,8 +206,10 @@ void TRunKelvoForm1::PaintWord(int x, int y, const QColor &colour)
     int row = y / CellSize + 1;
     int px = (col - 1) * CellSize;
     int py = (row - 1) * CellSize;
+    bool barred = false;
     do {
         DrawCell(px, py, ClueNumberAt(FullPuzzle, col, row), fill);
+        barred = BarAfter(FullPuzzle, col, row, Direction == DIR_ACROSS);
         if (Direction == DIR_ACROSS) {
             ++col;
             px += CellSize;
@@ -198,7 +218,7 @@ void TRunKelvoForm1::PaintWord(int x, int y, const QColor &colour)
             py += CellSize;
         }
     } while (col != FullPuzzle.Width + 1 && row != FullPuzzle.Height + 1 && col <= MAX_FULL_GRID
-             && row <= MAX_FULL_GRID && !FullPuzzle.IsBlack(col, row));
+             && row <= MAX_FULL_GRID && !FullPuzzle.IsBlack(col, row) && !barred);
     GridBox->ShowDrawing();
     if (removing)
         Direction = DIR_NONE;
