@@ -49,26 +49,26 @@ public:
 private:
     void Error(int line, const std::string &message) { Result.Errors.push_back({line, EscapeControls(message)}); }
 
-    // Sections by their "## Name" headings, or else by runs of blank lines.
+    // Sections by their "## Name" headings; before the first heading, by
+    // runs of blank lines in the order metadata, grid, clues, notes.
     void Split(const std::vector<std::string> &lines)
     {
-        const bool headed = std::any_of(lines.begin(), lines.end(), [](const std::string &line) {
-            return TrimBlanks(line).rfind("## ", 0) == 0;
-        });
         static const char *const order[] = {"metadata", "grid", "clues", "notes"};
         std::string section = order[0];
         size_t next = 1;
         // A file without metadata opens with its grid.
         const auto first = std::find_if(lines.begin(), lines.end(),
                                         [](const std::string &line) { return !TrimBlanks(line).empty(); });
-        if (!headed && first != lines.end() && first->find(':') == std::string::npos) {
+        if (first != lines.end() && first->find(':') == std::string::npos && TrimBlanks(*first).rfind("## ", 0) != 0) {
             section = order[1];
             next = 2;
         }
+        bool headed = false;
         int blanks = 0;
         for (size_t i = 0; i < lines.size(); ++i) {
             const std::string line = TrimBlanks(lines[i]);
-            if (headed && line.rfind("## ", 0) == 0) {
+            if (line.rfind("## ", 0) == 0) {
+                headed = true;
                 section = Lower(TrimBlanks(line.substr(3)));
                 continue;
             }

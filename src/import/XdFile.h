@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
-// .xd files: UTF-8 text in sections, either opened by "## Metadata",
-// "## Grid", "## Clues", "## Notes" and "## Design" lines, or, in the older
-// layout, separated by two or more blank lines in the order metadata, grid,
-// clues, notes.
+// .xd files: UTF-8 text in sections opened by "## Metadata", "## Grid",
+// "## Clues", "## Notes" and "## Design" lines, or, in the older layout
+// (before the first such line), separated by two or more blank lines in the
+// order metadata, grid, clues, notes.
 //
 //   Title: ...           metadata "Key: value" lines; Title, Author,
 //   Author: ...          Copyright, Notes (and Description) are kept;

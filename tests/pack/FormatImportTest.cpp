@@ -168,6 +168,22 @@ private slots:
                Replace(Replace(plain, "<cell x='2' y='2' solution='R'/>", "<cell x='2' y='2' solution='R' right-bar='true'/>"),
                        "<cells x='3' y='2'/>", ""),
                Dump("title: Tiny\nauthor: Ann\n", "grid:\nCAT\nARE\nTEN\nbars:\n...\n.|.\n...\n"));
+        // A bar right of row 2, column 1: the across word of row 2 starts in
+        // column 2, which takes the number 4.
+        const std::string barred =
+            Replace(Replace(Replace(plain, "<cell x='1' y='2' solution='A' number='4'/>",
+                                    "<cell x='1' y='2' solution='A' right-bar='true'/>"),
+                            "<cell x='2' y='2' solution='R'/>", "<cell x='2' y='2' solution='R' number='4'/>"),
+                    "<cells x='1' y='2'/>", "");
+        const std::string barredDump = Dump("title: Tiny\nauthor: Ann\n", "grid:\nCAT\nARE\nTEN\nbars:\n...\n|..\n...\n");
+        AddRow("bars move a number", "a.jpz", barred, barredDump);
+        AddRow("bars given on the next square", "a.jpz",
+               Replace(Replace(barred, "right-bar='true'", ""), "number='4'/>", "number='4' left-bar='true'/>"),
+               Dump("title: Tiny\nauthor: Ann\n", "grid:\nCAT\nARE\nTEN\nbars:\n...\n.[L].\n...\n"));
+        AddRow("numbers that ignore the bars", "a.jpz",
+               Replace(Replace(barred, "solution='R' number='4'", "solution='R'"), "right-bar='true'/>",
+                       "right-bar='true' number='4'/>"),
+               "error: row 2, column 1: the file numbers this square 4, but the player gives it no number");
         AddRow("an acrostic", "a.jpz",
                "<crossword-compiler><rectangular-puzzle><metadata/><acrostic><grid width='3' height='1'/></acrostic>"
                "</rectangular-puzzle></crossword-compiler>",
@@ -205,6 +221,10 @@ private slots:
                "A1. a ~ CAT\nA4. b ~ AR\nA5. c ~ TEN\nD1. d ~ CAT\nD2. e ~ ARE\nD3. f ~ TEN\n\n"
                "## Design\n<style>\nB { border-right: 3px solid; background: #FFCC00 }\n</style>\n...\n.B.\n...\n",
                Dump("title: Barred\n", "grid:\nCAT\nARE\nTEN\nshading:\n...\n.[FFCC00].\n...\nbars:\n...\n.|.\n...\n"));
+        AddRow("a bar that moves a number", "a.xd",
+               "Title: Tiny\nAuthor: Ann\n\n\nCAT\nARE\nTEN\n\n\nA1. a ~ CAT\nA4. b ~ RE\nA5. c ~ TEN\n\n"
+               "D1. d ~ CAT\nD2. e ~ ARE\nD3. f ~ TEN\n\n\n## Design\nB { border-right: 3px solid }\n...\nB..\n...\n",
+               Dump("title: Tiny\nauthor: Ann\n", "grid:\nCAT\nARE\nTEN\nbars:\n...\n|..\n...\n"));
         AddRow("no metadata, a void square, clue references", "a.xd",
                "CAT\nARE\nTE_\n\n\nA1. a ~ CAT\nA4. b ~ ARE\nA4 ^Refs: D1\nA5. c ~ TE\n\nD1. d ~ CAT\nD2. e ~ ARE\nD3. f ~ TE\n",
                Dump("", "grid:\nCAT\nARE\nTE#\nvoids:\n...\n...\n..V\n"));
@@ -254,6 +274,11 @@ private slots:
                       " [5, \"c &amp; <em>d</em>\"]], \"Down\": [[1, \"d\"], [2, \"<strong>e</strong>\"], [3, \"f\"]]}}",
                Dump("", "grid:\nCAT\nARE\nTE#\nbars:\n...\n.|.\n...\nvoids:\n...\n...\n..V\ngiven:\n...\n..G\n..#\n",
                     "1 {/a/}\n4 b {2}\n5 c & {/d/}\n", "1 d\n2 {*e*}\n3 f\n"));
+        AddRow("a bar that moves a number", "a.ipuz",
+               head + "\"puzzle\": [[1, 2, 3], [{\"cell\": 0, \"style\": {\"barred\": \"R\"}}, 4, 0], [5, 0, 0]],"
+                      "\"solution\": [[\"C\", \"A\", \"T\"], [\"A\", \"R\", \"E\"], [\"T\", \"E\", \"N\"]],"
+                      "\"clues\": {\"Across\": [[1, \"a\"], [4, \"b\"], [5, \"c\"]], \"Down\": [[1, \"d\"], [2, \"e\"], [3, \"f\"]]}}",
+               Dump("", "grid:\nCAT\nARE\nTEN\nbars:\n...\n|..\n...\n"));
         AddRow("a diagonal clue list", "a.ipuz",
                head + "\"solution\": [[\"C\", \"A\", \"T\"], [\"A\", \"R\", \"E\"], [\"T\", \"E\", \"N\"]],"
                       "\"clues\": {\"Diagonal\": [[1, \"x\"]]}}",
@@ -268,7 +293,8 @@ private slots:
     {
         AddColumns();
         auto same = [](const char *name, const std::string &text) { AddRow(name, "a.txt", text, text); };
-        same("bars on every edge", Dump("", "grid:\nCAT\nARE\nTEN\nbars:\n[TL]|_\n.[BR].\n...\n"));
+        same("bars on every edge", Dump("", "grid:\nCAT\nARE\nTEN\nbars:\n[TL]|_\n.[BR].\n...\n", "1 a\n3 b\n5 c\n",
+                                        "1 d\n2 e\n4 f\n"));
         same("given letters without a solution",
              "language: 0\nsolution: none\ngrid:\n.A.\n...\n..N\ngiven:\n.G.\n...\n..G\n\nacross:\n1 a\n4 b\n5 c\n"
              "\ndown:\n1 d\n2 e\n3 f\n");
