@@ -21,9 +21,8 @@ public:
         TPuzzleModel &model = Result.Model;
         model.LastLine = static_cast<int>(lines.size());
         const std::string first = lines.empty() ? std::string() : TrimBlanks(lines[0]);
-        if (first == "<ACROSS PUZZLE V2>")
-            Version2 = true;
-        else if (first != "<ACROSS PUZZLE>")
+        // Both versions are read alike; a version 1 file simply has no rebus.
+        if (first != "<ACROSS PUZZLE V2>" && first != "<ACROSS PUZZLE>")
             return Error(1, "not an Across Lite text: the first line is not <ACROSS PUZZLE> or <ACROSS PUZZLE V2>");
         std::string section;
         std::map<std::string, int> seen;
@@ -165,7 +164,6 @@ private:
     const std::string &Bytes;
     const TImportOptions &Options;
     TImportResult &Result;
-    bool Version2 = false;
     bool Mark = false;
     int Width = 0;
     int Height = 0;
