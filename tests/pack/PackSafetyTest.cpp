@@ -225,7 +225,8 @@ private slots:
                                   << "bomb.jpz: the file in the ZIP archive is 20971520 bytes; a puzzle file is at most"
                                      " 8388608";
         QTest::newRow("ZIP bomb that understates its size") << "liar.jpz" << WithStatedSize(bomb, 100) << 1
-                                                            << "liar.jpz: the ";
+                                                            << "liar.jpz: the file in the ZIP archive inflates to more"
+                                                               " than the 8388608 bytes a puzzle file may have";
         const std::string laughs = "<!DOCTYPE lolz [<!ENTITY lol 'lol'>"
                                    "<!ENTITY lol1 '&lol;&lol;&lol;&lol;&lol;&lol;&lol;&lol;&lol;&lol;'>"
                                    "<!ENTITY lol2 '&lol1;&lol1;&lol1;&lol1;&lol1;&lol1;&lol1;&lol1;&lol1;&lol1;'>"
