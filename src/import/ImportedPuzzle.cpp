@@ -176,8 +176,8 @@ TStyledText ReadBraceMarkup(const std::string &text, bool xdMarks)
     for (size_t i = 0; i < text.size(); ++i) {
         const char c = text[i];
         const char next = i + 1 < text.size() ? text[i + 1] : '\0';
-        if (c == '{' && next == '{' && i + 2 < text.size() && isMark(text[i + 2])) {
-            result.Text += '{';
+        if (!xdMarks && c == '\\' && (next == '{' || next == '}' || next == '\\')) {
+            result.Text += next;
             styles.push_back(style());
             ++i;
             continue;
@@ -223,9 +223,9 @@ std::string WriteBraceMarkup(const TStyledText &styled)
             current = styles[i];
         }
         const char c = styled.Text[i];
-        const char next = i + 1 < styled.Text.size() ? styled.Text[i + 1] : '\0';
-        if (c == '{' && (next == '/' || next == '*'))
-            out += '{';
+        // Braces of the text never meet the marks: each is escaped.
+        if (c == '{' || c == '}' || c == '\\')
+            out += '\\';
         out += c;
     }
     close(current);

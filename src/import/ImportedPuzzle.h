@@ -118,12 +118,14 @@ struct TStyledText {
     std::vector<TTextRun> Styles;
 };
 
-// Brace markup: {/italic/} and {*bold*}, which may nest; "{{" before '/' or
-// '*' is a '{' of the text, and a closing mark with nothing open is text.
-// With `xdMarks`, {_underline_} and {-strike-} are read too and shown plain.
+// Brace markup: {/italic/} and {*bold*}, which may nest; a closing mark with
+// nothing open is text. Without `xdMarks` (the text form), a '\\' before
+// '{', '}' or '\\' makes that character text. With `xdMarks` (.xd files),
+// {_underline_} and {-strike-} are read too and shown plain.
 TStyledText ReadBraceMarkup(const std::string &text, bool xdMarks = false);
-// The text with its stretches written in brace markup: ReadBraceMarkup reads
-// it back into the same text and stretches.
+// The text with its stretches written in brace markup, every brace and
+// backslash of the text escaped: ReadBraceMarkup reads it back into the same
+// text and stretches.
 std::string WriteBraceMarkup(const TStyledText &styled);
 
 // A number a file shows in its grid.

@@ -427,7 +427,7 @@ private:
 void SplitEnumeration(std::string &text, std::string &enumeration)
 {
     const std::string trimmed = TrimBlanks(text);
-    if (trimmed.empty() || trimmed.back() != '}')
+    if (trimmed.empty() || trimmed.back() != '}' || (trimmed.size() >= 2 && trimmed[trimmed.size() - 2] == '\\'))
         return;
     const size_t open = trimmed.rfind('{');
     if (open == std::string::npos || (open > 0 && trimmed[open - 1] != ' ' && trimmed[open - 1] != '\t'))

@@ -27,9 +27,9 @@
 //   given:               optional, after the grid: 'G' for a letter the
 //   .G..                 puzzle gives, '.' (or '#') for others
 //   across:              one "NUMBER TEXT" line per word, in reading order;
-//   1 Feline {3}         the text may mark {/italic/} and {*bold*} ("{{/"
-//   down:                is a '{' before a '/'), and end with the
-//   1 ...                enumeration in braces: "{4,3}" ("{}" for none)
+//   1 Feline {3}         the text may mark {/italic/} and {*bold*} ('\'
+//   down:                before '{', '}' or '\' makes it text), and end with
+//   1 ...                the enumeration in braces: "{4,3}" ("{}" for none)
 #pragma once
 
 #include "ImportedPuzzle.h"

@@ -300,9 +300,12 @@ private slots:
              "\ndown:\n1 d\n2 e\n3 f\n");
         same("void squares", Dump("", "grid:\n#AT\nARE\nTEN\nvoids:\nV..\n...\n...\n", "1 a\n3 b\n4 c\n",
                                   "1 d\n2 e\n3 f\n"));
-        same("markup signs as text", Dump("", "grid:\nCAT\nARE\nTEN\n", "1 a {{/b and {{*c\n4 {*{/both/}*} x/} *}\n5 c\n"));
+        same("markup signs as text",
+             Dump("", "grid:\nCAT\nARE\nTEN\n", "1 a \\{/b and \\{*c \\\\\n4 {*{/both/}*} x/\\} *\\}\n5 {/a\\{/}{*\\}*}\n"));
+        AddRow("braces of older texts", "a.txt", Dump("", "grid:\nCAT\nARE\nTEN\n", "1 a {b} c\n4 {\n5 c\\d\n"),
+               Dump("", "grid:\nCAT\nARE\nTEN\n", "1 a \\{b\\} c\n4 \\{\n5 c\\\\d\n"));
         same("enumerations, odd ones too", Dump("", "grid:\nCAT\nARE\nTEN\n", "1 a {3}\n4 b {=*}\n5 Set (4,3)\n",
-                                                "1 x {y} {}\n2 e\n3 f {1-2}\n"));
+                                                "1 x \\{y\\}\n2 e\n3 f {1-2}\n"));
         AddRow("a void square must be black", "a.txt", Dump("", "grid:\nCAT\nARE\nTEN\nvoids:\nV..\n...\n...\n"),
                "error: 7: column 1 of the voids map marks a white square; a square left out is '#' in the grid");
         AddRow("a given letter must be white", "a.txt", Dump("", "grid:\n#AT\nARE\nTEN\ngiven:\nG..\n...\n...\n"),
