@@ -156,15 +156,13 @@ std::string ParseXml(const std::string &bytes, TXmlNode &document)
     return {};
 }
 
-std::optional<int> Whole(const std::string &text, int most = 100000)
+// A whole number of at most six digits.
+std::optional<int> Whole(const std::string &text)
 {
     const std::string trimmed = TrimBlanks(text);
     if (trimmed.empty() || trimmed.size() > 6 || trimmed.find_first_not_of("0123456789") != std::string::npos)
         return std::nullopt;
-    const int value = std::stoi(trimmed);
-    if (value > most)
-        return std::nullopt;
-    return value;
+    return std::stoi(trimmed);
 }
 
 // "3" or "1-4" (either way round): the numbers it covers.
@@ -350,7 +348,7 @@ private:
             const std::string solution = TrimBlanks(node.Attribute("solution"));
             cell.Void = type == "void";
             cell.Black = cell.Void || type == "block" || (type == "clue" && solution.empty());
-            if ((node.Attribute("top-bar") != "" && IsTrue(node.Attribute("top-bar"))))
+            if (IsTrue(node.Attribute("top-bar")))
                 cell.Bars |= BAR_TOP;
             if (IsTrue(node.Attribute("left-bar")))
                 cell.Bars |= BAR_LEFT;
