@@ -224,7 +224,9 @@ void TRunKelvoForm1::WordBtnClick()
 
 void TRunKelvoForm1::StartRebus()
 {
-    if (Direction == DIR_NONE || FullPuzzle.FromRecord || RebusEntry)
+    // A given square takes no letters, a rebus neither.
+    if (Direction == DIR_NONE || FullPuzzle.FromRecord || RebusEntry
+        || FullPuzzle.Cell(CurrentX() / CellSize + 1, CurrentY() / CellSize + 1).Given)
         return;
     RebusEntry = true;
     RebusText.clear();

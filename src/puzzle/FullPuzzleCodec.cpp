@@ -124,7 +124,10 @@ bool ReadClues(TReader &r, std::vector<TFullClue> &clues, int squares)
         unsigned runs = 0;
         if (!r.Text(clue.Enumeration) || !r.Short(runs))
             return false;
-        clue.Styles.resize(runs);
+        // Each stretch holds a byte of the text at least.
+        if (runs > clue.Text.size())
+            return r.Fail("a clue's styled stretches do not fit its text");
+        clue.Styles = std::vector<TTextRun>(runs);
         uint32_t end = 0;
         for (TTextRun &run : clue.Styles) {
             unsigned style = 0;

@@ -121,21 +121,29 @@ void TRunKelvoForm1::DrawCell(int x, int y, int number, const QColor &colour)
     canvas.SetPenColor(LineColour);
     canvas.SetBrushColor(black ? LineColour : fill);
     canvas.Rectangle(x, y, x + CellSize + 1, y + CellSize + 1);
-    // Bars lie on the lines, as thick as 3 pixels to a 20-pixel square; each
-    // square draws the bars of its four edges, so either one repaints them.
-    const bool bars[4] = {FullPuzzle.BarRightOf(col - 1, row), FullPuzzle.BarBelow(col, row - 1),
-                          FullPuzzle.BarRightOf(col, row), FullPuzzle.BarBelow(col, row)};
+    // Bars lie on the lines, as thick as 3 pixels to a 20-pixel square, and
+    // reach past their ends by half that (inside the grid), so that bars
+    // meeting at a corner join. A square draws every bar that reaches into
+    // it: those of its own edges and those ending at its corners.
     const int thick = std::max(2, (CellSize * 3 + 10) / 20);
-    for (int edge = 0; edge < 4; ++edge) {
-        if (!bars[edge])
-            continue;
-        const int at = (edge < 2 ? 0 : CellSize) - (thick - 1) / 2;
-        canvas.SetBrushColor(LineColour);
-        if (edge % 2 == 0)
-            canvas.Rectangle(x + at, y, x + at + thick, y + CellSize + 1);
-        else
-            canvas.Rectangle(x, y + at, x + CellSize + 1, y + at + thick);
-    }
+    const int half = (thick - 1) / 2;
+    const int right = FullPuzzle.Width * CellSize + 1;
+    const int bottom = FullPuzzle.Height * CellSize + 1;
+    for (int k = 0; k < 2; ++k)
+        for (int j = -1; j <= 1; ++j) {
+            if (FullPuzzle.BarRightOf(col - 1 + k, row + j)) {
+                const int left = (col - 1 + k) * CellSize - half;
+                const int top = (row + j - 1) * CellSize - half;
+                canvas.SetBrushColor(LineColour);
+                canvas.Rectangle(left, std::max(top, 0), left + thick, std::min(top + CellSize + thick, bottom));
+            }
+            if (FullPuzzle.BarBelow(col + j, row - 1 + k)) {
+                const int left = (col + j - 1) * CellSize - half;
+                const int top = (row - 1 + k) * CellSize - half;
+                canvas.SetBrushColor(LineColour);
+                canvas.Rectangle(std::max(left, 0), top, std::min(left + CellSize + thick, right), top + thick);
+            }
+        }
     canvas.SetBrushStyle(TBrushStyle::Clear);
     if (cell.Circled && !black)
         canvas.Ellipse(x + 1, y + 1, x + CellSize, y + CellSize);

@@ -413,6 +413,11 @@ void FullPuzzleTest::givenLetterIsShownAndNeverChanges()
     p.Type(QStringLiteral("xy"));
     QCOMPARE(p.Entries(3), QStringLiteral("IY.#"));
     p.Click(1, 3);
+    p.Key(Qt::Key_Insert);
+    QVERIFY(!form.RebusEntry);
+    p.Type(QStringLiteral("x"));
+    QCOMPARE(p.Entries(3), QStringLiteral("IY.#"));
+    p.Click(1, 3);
     p.Key(Qt::Key_Delete);
     form.ClearWordClick();
     QCOMPARE(p.Entries(3), QStringLiteral("I..#"));
