@@ -57,8 +57,8 @@ set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME runkelvo)
 set(CPACK_PACKAGE_VENDOR "The RunKelvo developers")
 set(CPACK_PACKAGE_CONTACT "The RunKelvo developers <developers@runkelvo.org>")
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "crossword player for .puz and .ipuz files")
-set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "RunKelvo plays crosswords: open an Across Lite .puz or an .ipuz file and it
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "crossword player for .puz, .ipuz, .jpz and .xd files")
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "RunKelvo plays crosswords: open a .puz, .ipuz, .jpz or .xd file and it
 shows the grid, the across and down clue lists and a clue bar, and keeps the
 letters you type between runs. runkelvo-pack turns a crossword into a single
 program file that plays its puzzle wherever it is started.")

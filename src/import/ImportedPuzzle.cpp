@@ -1,14 +1,20 @@
 // SPDX-License-Identifier: MIT
 #include "ImportedPuzzle.h"
 
+#include "AcrossLiteText.h"
 #include "IpuzFile.h"
+#include "JpzFile.h"
 #include "PuzFile.h"
+#include "TextPuzzle.h"
+#include "XdFile.h"
+#include "ZipArchive.h"
 #include "puzzle/Utf8Text.h"
 #include "ProgramWriter.h"
 #include "RecordProjection.h"
 #include "puzzle/Cp1252.h"
 #include "puzzle/FullPuzzleCodec.h"
 #include "puzzle/PermittedKeys.h"
+#include "logic/Numbering.h"
 
 #include <algorithm>
 #include <cctype>
@@ -72,12 +78,195 @@ TSourceKind DetectSourceKind(const std::string &bytes, const std::string &path)
         ++at;
     if (at < bytes.size() && (bytes[at] == '{' || StartsWith(bytes, at, "ipuz(")))
         return TSourceKind::Ipuz;
+    if (LooksLikeZip(bytes))
+        return TSourceKind::Jpz;
     const std::string extension = LowerExtension(path);
+    if (at < bytes.size() && bytes[at] == '<') {
+        if (StartsWith(bytes, at, "<ACROSS PUZZLE"))
+            return TSourceKind::AcrossLite;
+        // Other XML (a web page, say) is no crossword file.
+        const bool jpz = extension == ".jpz" || bytes.find("crossword-compiler") != std::string::npos
+            || bytes.find("rectangular-puzzle") != std::string::npos;
+        return jpz ? TSourceKind::Jpz : TSourceKind::Unknown;
+    }
     if (extension == ".puz")
         return TSourceKind::Puz;
     if (extension == ".ipuz")
         return TSourceKind::Ipuz;
-    return TSourceKind::Text;
+    if (extension == ".jpz")
+        return TSourceKind::Jpz;
+    if (extension == ".xd")
+        return TSourceKind::Xd;
+    if (bytes.find('\0') != std::string::npos)
+        return TSourceKind::Unknown;
+    // An empty text is the text form's to report.
+    if (bytes.find_first_not_of(" \t\r\n", at) == std::string::npos)
+        return TSourceKind::Text;
+    bool xdClue = false, textLine = false;
+    for (size_t start = 0; start < bytes.size() && !textLine;) {
+        size_t end = bytes.find('\n', start);
+        if (end == std::string::npos)
+            end = bytes.size();
+        std::string line = TrimBlanks(bytes.substr(start, end - start));
+        start = end + 1;
+        if (!line.empty() && line.back() == '\r')
+            line = TrimBlanks(line.substr(0, line.size() - 1));
+        if (line.size() > 2 && (line[0] == 'A' || line[0] == 'D') && std::isdigit(static_cast<unsigned char>(line[1]))) {
+            const size_t dot = line.find_first_not_of("0123456789", 1);
+            xdClue = xdClue || (dot != std::string::npos && line[dot] == '.');
+        }
+        const size_t colon = line.find(':');
+        if (colon != std::string::npos) {
+            static const char *const keys[] = {"title", "author", "copyright", "notes", "language",
+                                               "solution", "grid", "circles", "shading", "across", "down",
+                                               "bars", "voids", "given"};
+            for (const char *key : keys)
+                textLine = textLine || line.substr(0, colon) == key;
+        }
+    }
+    if (textLine)
+        return TSourceKind::Text;
+    return xdClue ? TSourceKind::Xd : TSourceKind::Unknown;
+}
+
+std::string UnknownFormatMessage()
+{
+    return "not a crossword file RunKelvo reads: it reads .puz, .ipuz, .jpz (bare or zipped), .xd and Across Lite"
+           " text files, puzzle programs and its own puzzle text";
+}
+
+TImportResult ReadPuzzleSource(TSourceKind kind, const std::string &bytes, const TImportOptions &options)
+{
+    switch (kind) {
+    case TSourceKind::Text:
+        return ReadTextPuzzle(bytes, options);
+    case TSourceKind::Puz:
+        return ReadPuz(bytes, options);
+    case TSourceKind::Ipuz:
+        return ReadIpuz(bytes, options);
+    case TSourceKind::Jpz:
+        return ReadJpz(bytes, options);
+    case TSourceKind::Xd:
+        return ReadXd(bytes, options);
+    case TSourceKind::AcrossLite:
+        return ReadAcrossLiteText(bytes, options);
+    case TSourceKind::Program:
+    case TSourceKind::Record:
+    case TSourceKind::Unknown:
+        break;
+    }
+    TImportResult result;
+    result.Errors.push_back({0, kind == TSourceKind::Unknown ? UnknownFormatMessage()
+                                                             : std::string("a puzzle program or record, not a puzzle source")});
+    return result;
+}
+
+TStyledText ReadBraceMarkup(const std::string &text, bool xdMarks)
+{
+    TStyledText result;
+    std::vector<uint8_t> styles;
+    std::vector<char> open; // the marks open, innermost last
+    auto style = [&open]() {
+        uint8_t value = 0;
+        for (const char mark : open)
+            value |= mark == '*' ? STYLE_BOLD : mark == '/' ? STYLE_ITALIC : 0;
+        return value;
+    };
+    auto isMark = [xdMarks](char c) { return c == '/' || c == '*' || (xdMarks && (c == '_' || c == '-')); };
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        const char next = i + 1 < text.size() ? text[i + 1] : '\0';
+        if (!xdMarks && c == '\\' && (next == '{' || next == '}' || next == '\\')) {
+            result.Text += next;
+            styles.push_back(style());
+            ++i;
+            continue;
+        }
+        if (c == '{' && isMark(next)) {
+            open.push_back(next);
+            ++i;
+            continue;
+        }
+        if (isMark(c) && next == '}' && std::find(open.begin(), open.end(), c) != open.end()) {
+            open.erase(std::find(open.rbegin(), open.rend(), c).base() - 1);
+            ++i;
+            continue;
+        }
+        result.Text += c;
+        styles.push_back(style());
+    }
+    result.Styles = StyleRuns(styles);
+    return result;
+}
+
+std::string WriteBraceMarkup(const TStyledText &styled)
+{
+    std::vector<uint8_t> styles(styled.Text.size(), 0);
+    for (const TTextRun &run : styled.Styles)
+        for (size_t i = run.Start; i < size_t(run.Start) + run.Length && i < styles.size(); ++i)
+            styles[i] = run.Style & (STYLE_BOLD | STYLE_ITALIC);
+    std::string out;
+    uint8_t current = 0;
+    auto close = [&out](uint8_t style) {
+        if (style & STYLE_ITALIC)
+            out += "/}";
+        if (style & STYLE_BOLD)
+            out += "*}";
+    };
+    for (size_t i = 0; i < styled.Text.size(); ++i) {
+        if (styles[i] != current) {
+            close(current);
+            if (styles[i] & STYLE_BOLD)
+                out += "{*";
+            if (styles[i] & STYLE_ITALIC)
+                out += "{/";
+            current = styles[i];
+        }
+        const char c = styled.Text[i];
+        // Braces of the text never meet the marks: each is escaped.
+        if (c == '{' || c == '}' || c == '\\')
+            out += '\\';
+        out += c;
+    }
+    close(current);
+    return out;
+}
+
+std::vector<std::string> SourceLines(const std::string &bytes)
+{
+    std::string text = StartsWith(bytes, 0, "\xEF\xBB\xBF") ? bytes.substr(3) : bytes;
+    if (!SplitUtf8(text))
+        text = Cp1252ToUtf8(text);
+    std::vector<std::string> lines;
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t end = text.find('\n', start);
+        if (end == std::string::npos)
+            end = text.size();
+        std::string line = text.substr(start, end - start);
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        lines.push_back(std::move(line));
+        start = end + 1;
+    }
+    return lines;
+}
+
+void CheckShownNumbers(const std::vector<TModelRow> &rows, const std::vector<TShownNumber> &shown,
+                       std::vector<TPuzzleError> &errors)
+{
+    const std::vector<TNumberedSquare> squares = NumberSquares(rows);
+    for (const TShownNumber &label : shown) {
+        const auto found = std::find_if(squares.begin(), squares.end(), [&label](const TNumberedSquare &square) {
+            return square.Row == label.Row && square.Col == label.Col;
+        });
+        const int ours = found == squares.end() ? 0 : found->Number;
+        if (ours == label.Number)
+            continue;
+        errors.push_back({0, SquareName(label.Row, label.Col) + ": the file numbers this square "
+                                 + std::to_string(label.Number) + ", but the player "
+                                 + (ours > 0 ? "numbers it " + std::to_string(ours) : "gives it no number")});
+    }
 }
 
 TImportResult ImportPuzzle(const std::string &bytes, const TImportOptions &options)
@@ -95,22 +284,45 @@ TImportResult ImportPuzzle(const std::string &bytes, const TImportOptions &optio
     return result;
 }
 
+TFullPuzzle ShapeOf(const std::vector<TModelRow> &rows)
+{
+    TFullPuzzle shape;
+    size_t width = 0;
+    for (const TModelRow &row : rows)
+        width = std::max(width, row.Cells.size());
+    shape.Resize(static_cast<int>(width), static_cast<int>(rows.size()));
+    for (size_t r = 0; r < rows.size(); ++r) {
+        for (size_t c = 0; c < width; ++c) {
+            TFullCell &cell = shape.Cells[shape.Index(static_cast<int>(c + 1), static_cast<int>(r + 1))];
+            if (c >= rows[r].Cells.size()) {
+                cell.Black = true;
+                continue;
+            }
+            const TModelCell &from = rows[r].Cells[c];
+            cell.Black = from.Black || from.Void;
+            cell.Void = from.Void;
+            cell.Bars = from.Bars;
+        }
+    }
+    return shape;
+}
+
 std::vector<TNumberedSquare> NumberSquares(const std::vector<TModelRow> &rows)
 {
+    return NumberSquares(ShapeOf(rows));
+}
+
+std::vector<TNumberedSquare> NumberSquares(const TFullPuzzle &shape)
+{
     std::vector<TNumberedSquare> squares;
-    auto white = [&rows](size_t r, size_t c) {
-        return r < rows.size() && c < rows[r].Cells.size() && !rows[r].Cells[c].Black;
-    };
     int number = 0;
-    for (size_t r = 0; r < rows.size(); ++r) {
-        for (size_t c = 0; c < rows[r].Cells.size(); ++c) {
-            if (!white(r, c))
-                continue;
+    for (int row = 1; row <= shape.Height; ++row) {
+        for (int col = 1; col <= shape.Width; ++col) {
             TNumberedSquare square;
-            square.Row = static_cast<int>(r + 1);
-            square.Col = static_cast<int>(c + 1);
-            square.Across = (c == 0 || !white(r, c - 1)) && white(r, c + 1);
-            square.Down = (r == 0 || !white(r - 1, c)) && white(r + 1, c);
+            square.Row = row;
+            square.Col = col;
+            square.Across = IsAcrossStart(shape, col, row);
+            square.Down = IsDownStart(shape, col, row);
             if (!square.Across && !square.Down)
                 continue;
             square.Number = ++number;

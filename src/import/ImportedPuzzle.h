@@ -40,24 +40,36 @@ struct TImportResult {
 // ipuz "highlight", '*' in the text form).
 constexpr uint32_t GREY_SHADE = 0xC0C0C0;
 
-enum class TSourceKind { Text, Puz, Ipuz, Program, Record };
+enum class TSourceKind { Text, Puz, Ipuz, Program, Record, Jpz, Xd, AcrossLite, Unknown };
 
 // What a file holds, known by its content: a puzzle program (an ELF file, one
 // of exactly a program's size, or a larger one whose tail carries a full
 // puzzle), a bare record (RECORD_SIZE bytes opening with a grid size of 1 to
-// MAX_GRID), the .puz header magic anywhere in it, a JSON object (an ipuz
-// file). Content that says nothing falls back on the extension (.puz,
-// .ipuz), and then on the text form.
+// MAX_GRID), the .puz header magic anywhere in it, a ZIP archive (a zipped
+// .jpz), a JSON object (an ipuz file), an Across Lite text ("<ACROSS PUZZLE>"
+// on its first line), XML that names a crossword-compiler root or a
+// rectangular-puzzle, or any XML named .jpz (a .jpz file); other XML is
+// Unknown. Content that says nothing
+// falls back on the extension (.puz, .ipuz, .jpz, .xd); then a clue line
+// "A1. ..." or "D1. ..." makes an .xd file, and a line of the text form
+// ("grid:", "across:", ...) the text form. Anything else is Unknown.
 TSourceKind DetectSourceKind(const std::string &bytes, const std::string &path);
+
+// The one sentence for a file of no known kind: the formats the packer reads.
+std::string UnknownFormatMessage();
+
+// Reads a puzzle source of the kind DetectSourceKind gave; a program, a
+// record or an unknown file gives one error.
+TImportResult ReadPuzzleSource(TSourceKind kind, const std::string &bytes, const TImportOptions &options);
 
 // Reads .puz or .ipuz bytes, whichever they hold; bytes of any other kind
 // give an error. The entry point for fuzzing the importers.
 TImportResult ImportPuzzle(const std::string &bytes, const TImportOptions &options);
 
-// The numbered squares of a rectangular grid in reading order, numbered as
-// crossword files number them: a white square starts an across word when the
-// square to its left is black or outside the grid and the one to its right is
-// white; down words likewise.
+// The numbered squares of a grid in reading order, numbered as the player
+// numbers them (logic/Numbering.h): words end at black and void squares, at
+// bars and at the grid's edge. Rows shorter than the longest are padded with
+// black squares.
 struct TNumberedSquare {
     int Row = 0; // 1-based
     int Col = 0;
@@ -66,6 +78,9 @@ struct TNumberedSquare {
     bool Down = false;
 };
 std::vector<TNumberedSquare> NumberSquares(const std::vector<TModelRow> &rows);
+std::vector<TNumberedSquare> NumberSquares(const TFullPuzzle &shape);
+// The shape of the rows as a full puzzle: black, void and barred squares only.
+TFullPuzzle ShapeOf(const std::vector<TModelRow> &rows);
 
 // What every reader does last: chooses the language (unless the options name
 // one, or `languageGiven` says the source did), builds the full puzzle with
@@ -92,3 +107,35 @@ std::string ShortenCp1252(const std::string &bytes, size_t capacity);
 
 // "row 3, column 5"
 std::string SquareName(int row, int col);
+
+// The lines of a text file, without their line ends: UTF-8 as it is (a byte
+// order mark skipped), any other bytes read as Windows-1252.
+std::vector<std::string> SourceLines(const std::string &bytes);
+
+// A clue text with its bold and italic stretches (byte ranges of Text).
+struct TStyledText {
+    std::string Text;
+    std::vector<TTextRun> Styles;
+};
+
+// Brace markup: {/italic/} and {*bold*}, which may nest; a closing mark with
+// nothing open is text. Without `xdMarks` (the text form), a '\\' before
+// '{', '}' or '\\' makes that character text. With `xdMarks` (.xd files),
+// {_underline_} and {-strike-} are read too and shown plain.
+TStyledText ReadBraceMarkup(const std::string &text, bool xdMarks = false);
+// The text with its stretches written in brace markup, every brace and
+// backslash of the text escaped: ReadBraceMarkup reads it back into the same
+// text and stretches.
+std::string WriteBraceMarkup(const TStyledText &styled);
+
+// A number a file shows in its grid.
+struct TShownNumber {
+    int Row = 0; // 1-based
+    int Col = 0;
+    int Number = 0;
+};
+// An error for each shown number that is not the player's number of its
+// square: "row 1, column 4: the file numbers this square 2, but the player
+// numbers it 3".
+void CheckShownNumbers(const std::vector<TModelRow> &rows, const std::vector<TShownNumber> &shown,
+                       std::vector<TPuzzleError> &errors);

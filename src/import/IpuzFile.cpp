@@ -198,6 +198,17 @@ private:
                 return true;
             kinds += (kinds.empty() ? "" : ", ") + Shown(entry);
         }
+        // "http://ipuz.org/sudoku#1": the kind's name, for one sentence on it.
+        const std::string first = kind.toArray().isEmpty() ? std::string() : Utf8(kind.toArray().at(0).toString());
+        const size_t slash = first.rfind('/');
+        const std::string name = slash == std::string::npos ? std::string() : first.substr(slash + 1, first.find('#') - slash - 1);
+        const std::map<std::string, std::string> known = {
+            {"acrostic", "an acrostic"}, {"sudoku", "a sudoku"}, {"wordsearch", "a word search"},
+            {"fill", "a fill-in"}, {"answer", "an answer puzzle"}, {"block", "a block puzzle"}};
+        if (first.rfind("http://ipuz.org/", 0) == 0 && known.count(name)) {
+            Error("this ipuz file holds " + known.at(name) + "; RunKelvo plays crosswords");
+            return false;
+        }
         Error("the ipuz file is not a crossword (its kind is " + (kinds.empty() ? std::string("empty") : kinds) + ")");
         return false;
     }
@@ -255,9 +266,9 @@ private:
         return value.isString() && value.toString() == Block;
     }
 
-    // A square's style: a circle ("shapebg": "circle"), a highlight (grey) or
-    // a colour ("color": "RRGGBB", '#' allowed before it). Named styles are
-    // not looked up.
+    // A square's style: a circle ("shapebg": "circle"), a highlight (grey), a
+    // colour ("color": "RRGGBB", '#' allowed before it) and bars ("barred":
+    // any of the letters T, L, B and R). Named styles are not looked up.
     void ApplyStyle(const QJsonValue &style, TModelCell &cell)
     {
         if (!style.isObject())
@@ -267,6 +278,9 @@ private:
             cell.Circled = true;
         if (object.value("highlight").toBool())
             cell.Shade = GREY_SHADE;
+        const QString bars = object.value("barred").toString().toUpper();
+        cell.Bars = static_cast<uint8_t>((bars.contains('T') ? BAR_TOP : 0) | (bars.contains('L') ? BAR_LEFT : 0)
+                                         | (bars.contains('B') ? BAR_BOTTOM : 0) | (bars.contains('R') ? BAR_RIGHT : 0));
         QString colour = object.value("color").toString();
         if (colour.startsWith('#'))
             colour.remove(0, 1);
@@ -291,7 +305,6 @@ private:
         Result.Model.HasSolution = hasSolution;
         const QJsonArray puzzleRows = puzzle.toArray();
         const QJsonArray solutionRows = solution.toArray();
-        bool omitted = false;
         for (size_t r = 0; r < Height; ++r) {
             TModelRow row;
             const QJsonArray puzzleRow = puzzleRows.at(static_cast<qsizetype>(r)).toArray();
@@ -301,10 +314,16 @@ private:
                 const QJsonValue answer = hasSolution ? solutionRow.at(static_cast<qsizetype>(c)) : QJsonValue();
                 const bool left = hasPuzzle ? shown.isNull() : answer.isNull();
                 TModelCell cell;
+                // A square left out (null) is no square at all.
+                cell.Void = left;
                 cell.Black = left || IsBlock(shown) || IsBlock(answer);
-                omitted = omitted || left;
                 if (shown.isObject())
                     ApplyStyle(shown.toObject().value("style"), cell);
+                if (answer.isObject())
+                    ApplyStyle(answer.toObject().value("style"), cell);
+                // A letter the puzzle grid shows is given.
+                const QJsonValue shownValue = shown.isObject() ? shown.toObject().value("value") : QJsonValue();
+                const std::string given = shownValue.isString() ? Utf8(shownValue.toString()) : std::string();
                 const QJsonValue label = shown.isObject() ? shown.toObject().value("cell") : shown;
                 if (const auto number = WholeNumber(label); number && *number > 0 && !cell.Black)
                     Labels.push_back({static_cast<int>(r + 1), static_cast<int>(c + 1), static_cast<int>(*number)});
@@ -313,12 +332,15 @@ private:
                     cell.Letter = value.isString() ? Utf8(value.toString())
                                 : value.isDouble() ? Shown(value) : std::string();
                 }
+                if (!cell.Black && !TrimBlanks(given).empty()) {
+                    cell.Given = true;
+                    if (cell.Letter.empty())
+                        cell.Letter = TrimBlanks(given);
+                }
                 row.Cells.push_back(std::move(cell));
             }
             Result.Model.Rows.push_back(std::move(row));
         }
-        if (omitted)
-            Warn("squares left out of the grid (null) become black squares");
         return true;
     }
 
@@ -368,7 +390,7 @@ private:
         for (qsizetype i = 0; i < list.size(); ++i) {
             const QJsonValue entry = list.at(i);
             const std::string name = direction + " clue " + std::to_string(i + 1);
-            QJsonValue number, text;
+            QJsonValue number, text, enumeration;
             if (entry.isArray() && !entry.toArray().isEmpty()) {
                 number = entry.toArray().at(0);
                 text = entry.toArray().size() > 1 ? entry.toArray().at(1) : QJsonValue(QString());
@@ -376,6 +398,7 @@ private:
                 const QJsonObject object = entry.toObject();
                 number = object.contains("number") ? object.value("number") : object.value("label");
                 text = object.value("clue");
+                enumeration = object.value("enumeration");
             } else if (entry.isString()) {
                 text = entry;
             } else {
@@ -389,7 +412,13 @@ private:
                 continue;
             }
             TModelClue clue;
-            clue.Text = ReduceHtml(Utf8(text.toString()));
+            TStyledText styled = ReduceStyledHtml(Utf8(text.toString()));
+            clue.Text = std::move(styled.Text);
+            clue.Styles = std::move(styled.Styles);
+            if (enumeration.isString())
+                clue.Enumeration = TrimBlanks(ReduceHtml(Utf8(enumeration.toString())));
+            else if (enumeration.isDouble())
+                clue.Enumeration = Shown(enumeration);
             if (!number.isUndefined() && !number.isNull()) {
                 const auto whole = WholeNumber(number);
                 if (!whole || *whole < 1) {
@@ -446,9 +475,29 @@ private:
 };
 } // namespace
 
-std::string ReduceHtml(const std::string &html)
+std::optional<char32_t> HtmlNamedCharacter(const std::string &name)
+{
+    return NamedCharacter(name);
+}
+
+TStyledText ReduceStyledHtml(const std::string &html)
 {
     std::string text;
+    std::vector<uint8_t> styles; // the style of each byte of text
+    int bold = 0, italic = 0;
+    auto append = [&](const std::string &piece) {
+        const uint8_t style = static_cast<uint8_t>((bold > 0 ? STYLE_BOLD : 0) | (italic > 0 ? STYLE_ITALIC : 0));
+        for (const char c : piece) {
+            if (IsHtmlSpace(c)) {
+                if (text.empty() || text.back() == ' ')
+                    continue;
+                text += ' ';
+            } else {
+                text += c;
+            }
+            styles.push_back(style);
+        }
+    };
     size_t i = 0;
     while (i < html.size()) {
         const char c = html[i];
@@ -456,12 +505,18 @@ std::string ReduceHtml(const std::string &html)
             && (IsAsciiLetter(html[i + 1]) || html[i + 1] == '/' || html[i + 1] == '!')) {
             const size_t end = html.find('>', i);
             if (end != std::string::npos) {
+                const bool closing = html[i + 1] == '/';
                 std::string name;
-                for (size_t k = i + 1; k < end && (IsAsciiLetter(html[k]) || html[k] == '/'); ++k)
-                    if (html[k] != '/')
-                        name += static_cast<char>(std::tolower(static_cast<unsigned char>(html[k])));
+                for (size_t k = i + (closing ? 2 : 1); k < end && IsAsciiLetter(html[k]); ++k)
+                    name += static_cast<char>(std::tolower(static_cast<unsigned char>(html[k])));
+                const bool selfClosing = html[end - 1] == '/';
                 if (name == "br" || name == "p" || name == "div" || name == "li")
-                    text += ' ';
+                    append(" ");
+                int *depth = name == "b" || name == "strong" ? &bold : name == "i" || name == "em" ? &italic : nullptr;
+                if (depth && closing)
+                    *depth = std::max(0, *depth - 1);
+                else if (depth && !selfClosing)
+                    ++*depth;
                 i = end + 1;
                 continue;
             }
@@ -469,26 +524,41 @@ std::string ReduceHtml(const std::string &html)
         if (c == '&') {
             size_t length = 0;
             if (const auto decoded = DecodeReference(html, i, length)) {
-                text += *decoded;
+                append(*decoded);
                 i += length;
                 continue;
             }
         }
-        text += c;
+        append(std::string(1, c));
         ++i;
     }
-    std::string collapsed;
-    for (const char c : text) {
-        if (IsHtmlSpace(c)) {
-            if (!collapsed.empty() && collapsed.back() != ' ')
-                collapsed += ' ';
-        } else {
-            collapsed += c;
-        }
+    if (!text.empty() && text.back() == ' ') {
+        text.pop_back();
+        styles.pop_back();
     }
-    if (!collapsed.empty() && collapsed.back() == ' ')
-        collapsed.pop_back();
-    return collapsed;
+    TStyledText result;
+    result.Text = std::move(text);
+    result.Styles = StyleRuns(styles);
+    return result;
+}
+
+std::vector<TTextRun> StyleRuns(const std::vector<uint8_t> &styles)
+{
+    std::vector<TTextRun> runs;
+    for (size_t at = 0; at < styles.size();) {
+        size_t end = at + 1;
+        while (end < styles.size() && styles[end] == styles[at])
+            ++end;
+        if (styles[at] != 0)
+            runs.push_back({static_cast<uint32_t>(at), static_cast<uint32_t>(end - at), styles[at]});
+        at = end;
+    }
+    return runs;
+}
+
+std::string ReduceHtml(const std::string &html)
+{
+    return ReduceStyledHtml(html).Text;
 }
 
 TImportResult ReadIpuz(const std::string &bytes, const TImportOptions &options)

@@ -9,7 +9,9 @@
 
 #include "ImportedPuzzle.h"
 
+#include <optional>
 #include <string>
+#include <vector>
 
 // Reads the bytes of an ipuz file (a "ipuz(...)" wrapper is allowed) into a
 // finished model. Clue numbers are checked against the player's numbering,
@@ -21,3 +23,14 @@ TImportResult ReadIpuz(const std::string &bytes, const TImportOptions &options);
 // the Latin-1 names, &#NNN; and &#xHH;), runs of white space made one blank.
 // A '<' or '&' that opens no tag or reference stays as it is.
 std::string ReduceHtml(const std::string &html);
+
+// The same text with its bold (<b>, <strong>) and italic (<i>, <em>)
+// stretches: byte ranges of Text.
+TStyledText ReduceStyledHtml(const std::string &html);
+
+// The runs of a text whose every byte has its style (0 for plain).
+std::vector<TTextRun> StyleRuns(const std::vector<uint8_t> &styles);
+
+// The character an HTML character reference names (&eacute;: "eacute"),
+// among the names ReduceHtml decodes.
+std::optional<char32_t> HtmlNamedCharacter(const std::string &name);

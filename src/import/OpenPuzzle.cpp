@@ -61,13 +61,7 @@ TOpenedPuzzle OpenPuzzle(const std::string &path)
         return opened;
     }
 
-    TImportResult source;
-    if (kind == TSourceKind::Puz)
-        source = ReadPuz(bytes, {});
-    else if (kind == TSourceKind::Ipuz)
-        source = ReadIpuz(bytes, {});
-    else
-        source = ReadTextPuzzle(bytes, {});
+    const TImportResult source = ReadPuzzleSource(kind, bytes, {});
     Format(path, source.Warnings, opened.Warnings, "warning: ");
     if (!source.Ok()) {
         Format(path, source.Errors, opened.Errors);

@@ -304,6 +304,17 @@ std::string FormatPuzzleError(const std::string &file, const TPuzzleError &error
     return where + ": " + message;
 }
 
+std::string ClueWithEnumeration(const std::string &text, const std::string &enumeration)
+{
+    const std::string trimmed = TrimBlanks(text);
+    if (TrimBlanks(enumeration).empty())
+        return trimmed;
+    const std::string shown = "(" + TrimBlanks(enumeration) + ")";
+    if (trimmed.size() >= shown.size() && trimmed.compare(trimmed.size() - shown.size(), shown.size(), shown) == 0)
+        return trimmed;
+    return trimmed + (trimmed.empty() ? "" : " ") + shown;
+}
+
 TBuildResult BuildPuzzleRecord(const TPuzzleModel &model)
 {
     TBuildResult result;
@@ -330,12 +341,12 @@ TBuildResult BuildPuzzleRecord(const TPuzzleModel &model)
     std::vector<std::optional<std::string>> acrossTexts, downTexts;
     for (size_t i = 0; i < model.Across.size(); ++i) {
         const TModelClue &clue = model.Across[i];
-        acrossTexts.push_back(ToRecordText(clue.Text, MAX_CLUE_LEN, WithoutLine(clue, "across", i) + "the clue text",
+        acrossTexts.push_back(ToRecordText(ClueWithEnumeration(clue.Text, clue.Enumeration), MAX_CLUE_LEN, WithoutLine(clue, "across", i) + "the clue text",
                                            clue.Line, errors));
     }
     for (size_t i = 0; i < model.Down.size(); ++i) {
         const TModelClue &clue = model.Down[i];
-        downTexts.push_back(ToRecordText(clue.Text, MAX_CLUE_LEN, WithoutLine(clue, "down", i) + "the clue text",
+        downTexts.push_back(ToRecordText(ClueWithEnumeration(clue.Text, clue.Enumeration), MAX_CLUE_LEN, WithoutLine(clue, "down", i) + "the clue text",
                                          clue.Line, errors));
     }
 
@@ -451,6 +462,36 @@ std::optional<std::string> ToFullText(const std::string &utf8, const std::string
     }
     return trimmed;
 }
+// The styled stretches of `text` as they fall on `kept`, the text with its
+// blanks at either end dropped: cut to the kept text, moved to character
+// boundaries, in order and without overlaps; empty stretches go.
+std::vector<TTextRun> KeptStyles(const std::string &text, const std::string &kept, const std::vector<TTextRun> &styles)
+{
+    std::vector<TTextRun> runs;
+    const size_t offset = kept.empty() ? 0 : text.find(kept);
+    auto boundary = [&kept](size_t at) {
+        at = std::min(at, kept.size());
+        while (at < kept.size() && (static_cast<unsigned char>(kept[at]) & 0xC0) == 0x80)
+            ++at;
+        return at;
+    };
+    size_t done = 0;
+    for (const TTextRun &run : styles) {
+        const uint8_t style = run.Style & (STYLE_BOLD | STYLE_ITALIC);
+        const size_t from = static_cast<size_t>(run.Start) < offset ? 0 : run.Start - offset;
+        const size_t to = static_cast<size_t>(run.Start) + run.Length < offset ? 0 : run.Start + run.Length - offset;
+        const size_t start = boundary(std::max(from, done));
+        const size_t end = boundary(to);
+        if (style == 0 || end <= start)
+            continue;
+        if (!runs.empty() && runs.back().Style == style && runs.back().Start + runs.back().Length == start)
+            runs.back().Length += static_cast<uint32_t>(end - start);
+        else
+            runs.push_back({static_cast<uint32_t>(start), static_cast<uint32_t>(end - start), style});
+        done = end;
+    }
+    return runs;
+}
 } // namespace
 
 TFullBuildResult BuildFullPuzzle(const TPuzzleModel &model, bool checkLanguage)
@@ -515,12 +556,15 @@ TFullBuildResult BuildFullPuzzle(const TPuzzleModel &model, bool checkLanguage)
         for (int col = 1; col <= full.Width; ++col) {
             const TModelCell &from = source.Cells[static_cast<size_t>(col - 1)];
             TFullCell &cell = full.Cells[full.Index(col, row)];
-            cell.Black = from.Black;
+            cell.Black = from.Black || from.Void;
+            cell.Void = from.Void;
+            cell.Bars = from.Bars & (BAR_TOP | BAR_LEFT | BAR_BOTTOM | BAR_RIGHT);
             if (cell.Black)
                 continue;
             cell.Circled = from.Circled;
             cell.Shade = from.Shade == NO_SHADE ? NO_SHADE : (from.Shade & 0xFFFFFFu);
-            if (!model.HasSolution)
+            cell.Given = from.Given;
+            if (!model.HasSolution && !from.Given)
                 continue;
             const std::string where = (source.Line > 0 ? std::string() : "row " + std::to_string(row) + ", ")
                 + "column " + std::to_string(col) + ": ";
@@ -554,7 +598,7 @@ TFullBuildResult BuildFullPuzzle(const TPuzzleModel &model, bool checkLanguage)
         }
     }
 
-    const std::vector<TNumberedSquare> squares = NumberSquares(model.Rows);
+    const std::vector<TNumberedSquare> squares = NumberSquares(full);
     std::vector<int> acrossNumbers, downNumbers;
     for (const TNumberedSquare &square : squares) {
         if (square.Across)
@@ -569,9 +613,21 @@ TFullBuildResult BuildFullPuzzle(const TPuzzleModel &model, bool checkLanguage)
         for (size_t i = 0; i < numbers.size(); ++i) {
             if (!clues[i])
                 continue;
-            const auto text = ToFullText(clues[i]->Text, WithoutLine(*clues[i], direction, i) + "the clue text",
-                                         clues[i]->Line, errors);
-            to.push_back({numbers[i], text.value_or(std::string())});
+            const std::string what = WithoutLine(*clues[i], direction, i);
+            const auto text = ToFullText(clues[i]->Text, what + "the clue text", clues[i]->Line, errors);
+            // An enumeration holds no braces: the text form writes it in them.
+            std::string braceless = clues[i]->Enumeration;
+            braceless.erase(std::remove_if(braceless.begin(), braceless.end(),
+                                           [](char c) { return c == '{' || c == '}'; }),
+                            braceless.end());
+            const auto enumeration = ToFullText(braceless, what + "the enumeration", clues[i]->Line, errors);
+            TFullClue clue;
+            clue.Number = numbers[i];
+            clue.Text = text.value_or(std::string());
+            if (text)
+                clue.Styles = KeptStyles(clues[i]->Text, clue.Text, clues[i]->Styles);
+            clue.Enumeration = enumeration.value_or(std::string());
+            to.push_back(std::move(clue));
         }
     };
     take("across", acrossNumbers, across, full.Across);

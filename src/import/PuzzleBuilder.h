@@ -19,6 +19,12 @@ struct TModelCell {
     std::string Letter;
     bool Circled = false;
     uint32_t Shade = NO_SHADE; // 0xRRGGBB
+    // No square at all; Black is true too.
+    bool Void = false;
+    // The letter is given: shown from the start and never changed. A given
+    // square keeps its letter even when the source has no solution.
+    bool Given = false;
+    uint8_t Bars = 0; // BAR_TOP | BAR_LEFT | BAR_BOTTOM | BAR_RIGHT
 };
 
 struct TModelRow {
@@ -32,6 +38,10 @@ struct TModelClue {
     int Number = 0;
     std::string Text; // blanks at either end are dropped
     int Line = 0;
+    // Bold and italic stretches of Text (byte offsets before the blanks are
+    // dropped), and the enumeration without brackets.
+    std::vector<TTextRun> Styles;
+    std::string Enumeration;
 };
 
 struct TPuzzleModel {
@@ -74,6 +84,10 @@ struct TBuildResult {
 // lengths, Windows-1252 text, word count) and fills a record whose every
 // unused byte is zero.
 TBuildResult BuildPuzzleRecord(const TPuzzleModel &model);
+
+// A clue as a record shows it: its enumeration in brackets after the text,
+// unless the text already ends with it.
+std::string ClueWithEnumeration(const std::string &text, const std::string &enumeration);
 
 struct TFullBuildResult {
     TFullPuzzle Full; // empty unless Errors is empty

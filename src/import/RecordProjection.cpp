@@ -48,7 +48,9 @@ void Lose(std::vector<TPuzzleError> *losses, const std::string &message)
 }
 } // namespace
 
-TPuzzleModel OversizeRecordModel(const TFullPuzzle &full)
+namespace {
+// A record whose one clue says which player plays the puzzle.
+TPuzzleModel NewerPlayerModel(const std::string &clue)
 {
     TPuzzleModel model;
     const char *const rows[] = {"OPEN", "####", "####", "####"};
@@ -63,11 +65,20 @@ TPuzzleModel OversizeRecordModel(const TFullPuzzle &full)
         }
         model.Rows.push_back(row);
     }
-    model.Across.push_back({1, "This puzzle is " + std::to_string(full.Width) + " \xC3\x97 "
-                                   + std::to_string(full.Height) + " squares: open it with RunKelvo 1.2 or later",
-                            0});
+    TModelClue only;
+    only.Number = 1;
+    only.Text = clue;
+    model.Across.push_back(only);
     model.Author = "RunKelvo 1.2 or later plays this puzzle";
     return model;
+}
+
+} // namespace
+
+TPuzzleModel OversizeRecordModel(const TFullPuzzle &full)
+{
+    return NewerPlayerModel("This puzzle is " + std::to_string(full.Width) + " \xC3\x97 "
+                            + std::to_string(full.Height) + " squares: open it with RunKelvo 1.2 or later");
 }
 
 TPuzzleModel RecordModel(const TFullPuzzle &full, std::vector<TPuzzleError> *losses)
@@ -78,20 +89,29 @@ TPuzzleModel RecordModel(const TFullPuzzle &full, std::vector<TPuzzleError> *los
                            " which player plays it");
         return OversizeRecordModel(full);
     }
+    const bool barred = std::any_of(full.Cells.begin(), full.Cells.end(),
+                                    [](const TFullCell &cell) { return cell.Bars != 0; });
+    if (barred) {
+        Lose(losses, "the grid has bars, which a record cannot hold: the record copy at the program's tail only"
+                     " says which player plays it");
+        return NewerPlayerModel("This puzzle has a barred grid: open it with RunKelvo 1.2 or later");
+    }
     TPuzzleModel model;
     model.Language = full.Language;
     TPermittedKeys keys;
     ChoosePermittedKeys(keys, full.Language);
     const int n = std::max(full.Width, full.Height);
     std::string reduced, replaced;
-    bool circles = false, shading = false;
+    bool circles = false, shading = false, voids = false, given = false;
     for (int row = 1; row <= n; ++row) {
         TModelRow modelRow;
         for (int col = 1; col <= n; ++col) {
             TModelCell cell;
             cell.Black = !full.InGrid(col, row) || full.IsBlack(col, row);
+            voids = voids || full.IsVoid(col, row);
             if (!cell.Black) {
                 const TFullCell &from = full.Cell(col, row);
+                given = given || from.Given;
                 circles = circles || from.Circled;
                 shading = shading || from.Shade != NO_SHADE;
                 const auto letter = RecordLetter(from.Answer, keys);
@@ -119,6 +139,15 @@ TPuzzleModel RecordModel(const TFullPuzzle &full, std::vector<TPuzzleError> *los
         Lose(losses, "the shaded squares are not shaded in the record copy");
     if (!full.Notes.empty())
         Lose(losses, "the notes are left out of the record copy");
+    if (voids)
+        Lose(losses, "squares outside the puzzle's shape are black squares in the record copy");
+    if (given)
+        Lose(losses, "the given letters are squares to fill in the record copy");
+    const auto styled = [](const std::vector<TFullClue> &clues) {
+        return std::any_of(clues.begin(), clues.end(), [](const TFullClue &clue) { return !clue.Styles.empty(); });
+    };
+    if (styled(full.Across) || styled(full.Down))
+        Lose(losses, "bold and italic clue text is plain in the record copy");
 
     std::string unwritable;
     auto text = [&unwritable](const std::string &utf8, const std::string &what) {
@@ -129,9 +158,9 @@ TPuzzleModel RecordModel(const TFullPuzzle &full, std::vector<TPuzzleError> *los
     };
     model.Author = text(full.Author, "the author");
     for (const TFullClue &clue : full.Across)
-        model.Across.push_back({clue.Number, text(clue.Text, "across " + std::to_string(clue.Number)), 0});
+        model.Across.push_back({clue.Number, text(ClueWithEnumeration(clue.Text, clue.Enumeration), "across " + std::to_string(clue.Number)), 0, {}, {}});
     for (const TFullClue &clue : full.Down)
-        model.Down.push_back({clue.Number, text(clue.Text, "down " + std::to_string(clue.Number)), 0});
+        model.Down.push_back({clue.Number, text(ClueWithEnumeration(clue.Text, clue.Enumeration), "down " + std::to_string(clue.Number)), 0, {}, {}});
     if (!unwritable.empty())
         Lose(losses, "characters that Windows-1252 does not have are '?' in the record copy: " + unwritable);
     std::vector<TPuzzleError> shortened;

@@ -16,7 +16,15 @@
 #include <unistd.h>
 
 namespace {
-enum class TSection { Top, Notes, Grid, Circles, Shading, Across, Down };
+enum class TSection { Top, Notes, Grid, Circles, Shading, Bars, Voids, Given, Across, Down };
+
+void SplitEnumeration(std::string &text, std::string &enumeration);
+
+bool IsMapSection(TSection section)
+{
+    return section == TSection::Circles || section == TSection::Shading || section == TSection::Bars
+        || section == TSection::Voids || section == TSection::Given;
+}
 
 std::vector<std::string> SplitLines(const std::string &text)
 {
@@ -73,6 +81,12 @@ public:
         Model.LastLine = lines.empty() ? 1 : static_cast<int>(lines.size());
         if (Model.GridLine == 0)
             Error(Model.LastLine, "no 'grid:' line: the puzzle has no grid");
+        // Without a solution, only the given squares keep their letters.
+        if (!Model.HasSolution)
+            for (TModelRow &row : Model.Rows)
+                for (TModelCell &cell : row.Cells)
+                    if (!cell.Given)
+                        cell.Letter.clear();
     }
 
 private:
@@ -98,7 +112,7 @@ private:
             }
             Section = TSection::Top;
         }
-        if (Section == TSection::Grid || Section == TSection::Circles || Section == TSection::Shading) {
+        if (Section == TSection::Grid || IsMapSection(Section)) {
             const size_t rows = Section == TSection::Grid ? Model.Rows.size() : MarkRows;
             if (line.empty()) {
                 if (rows > 0)
@@ -170,7 +184,7 @@ private:
                 Model.HasSolution = false;
             else
                 Error(number, "'solution:' takes only 'none', for a puzzle without answers");
-        } else if (key == "circles" || key == "shading") {
+        } else if (key == "circles" || key == "shading" || key == "bars" || key == "voids" || key == "given") {
             if (!value.empty()) {
                 Error(number, "nothing may follow '" + key + ":' on its line");
                 return;
@@ -181,7 +195,11 @@ private:
                 Error(number, "'" + key + ":' must come after the grid");
                 return;
             }
-            Section = key == "circles" ? TSection::Circles : TSection::Shading;
+            Section = key == "circles" ? TSection::Circles
+                    : key == "shading" ? TSection::Shading
+                    : key == "bars"    ? TSection::Bars
+                    : key == "voids"   ? TSection::Voids
+                                       : TSection::Given;
             MarkRows = 0;
         } else if (key == "language") {
             if (FirstTime(number, key))
@@ -205,7 +223,7 @@ private:
             }
         } else {
             Error(number, "unknown key '" + key + ":'; the keys are title, author, copyright, notes, language,"
-                          " solution, grid, circles, shading, across and down");
+                          " solution, grid, circles, shading, bars, voids, given, across and down");
         }
     }
 
@@ -258,7 +276,7 @@ private:
         for (const std::string &square : SplitSquares(number, line).value_or(std::vector<std::string>{})) {
             TModelCell cell;
             cell.Black = square == "#";
-            if (!cell.Black && Model.HasSolution)
+            if (!cell.Black)
                 cell.Letter = square[0] == '[' ? square.substr(1, square.size() - 2) : square;
             row.Cells.push_back(std::move(cell));
         }
@@ -271,7 +289,11 @@ private:
     void AddMarkRow(int number, const std::string &line)
     {
         const bool circles = Section == TSection::Circles;
-        const std::string map = circles ? "circles" : "shading";
+        const std::string map = circles                       ? "circles"
+                              : Section == TSection::Shading ? "shading"
+                              : Section == TSection::Bars    ? "bars"
+                              : Section == TSection::Voids   ? "voids"
+                                                             : "given";
         const size_t at = MarkRows++;
         if (at >= Model.Rows.size()) {
             Error(number, "the " + map + " map has more rows than the grid");
@@ -291,6 +313,11 @@ private:
             const std::string &mark = (*squares)[c];
             if (mark == "." || mark == "-" || mark == "#")
                 continue;
+            if (Section == TSection::Bars || Section == TSection::Voids || Section == TSection::Given) {
+                if (!AddMark(number, mark, c, row.Cells[c]))
+                    return;
+                continue;
+            }
             if (circles && (mark == "O" || mark == "o")) {
                 row.Cells[c].Circled = true;
             } else if (!circles && mark == "*") {
@@ -305,6 +332,58 @@ private:
                 return;
             }
         }
+    }
+
+    // A mark of the bars, voids or given map: '|' a bar on the right, '_' one
+    // below, "[TLBR]" any of the four edges; 'V' a void square (a '#' of the
+    // grid); 'G' a given letter (a white square).
+    bool AddMark(int number, const std::string &mark, size_t c, TModelCell &cell)
+    {
+        const std::string where = "column " + std::to_string(c + 1) + " of the ";
+        if (Section == TSection::Bars) {
+            uint8_t bars = mark == "|" ? BAR_RIGHT : mark == "_" ? BAR_BOTTOM : 0;
+            if (bars == 0 && mark.size() > 2 && mark[0] == '[') {
+                for (size_t i = 1; i + 1 < mark.size(); ++i) {
+                    const char side = static_cast<char>(std::toupper(static_cast<unsigned char>(mark[i])));
+                    const uint8_t bar = side == 'T' ? BAR_TOP : side == 'L' ? BAR_LEFT : side == 'B' ? BAR_BOTTOM
+                                      : side == 'R' ? BAR_RIGHT : 0;
+                    if (bar == 0) {
+                        bars = 0;
+                        break;
+                    }
+                    bars |= bar;
+                }
+            }
+            if (bars == 0) {
+                Error(number, where + "bars map holds '" + mark + "'; '|' marks a bar on the right, '_' one below,"
+                                      " [TLBR] the edges named, '.' none");
+                return false;
+            }
+            cell.Bars = bars;
+            return true;
+        }
+        if (Section == TSection::Voids) {
+            if (mark != "V" && mark != "v") {
+                Error(number, where + "voids map holds '" + mark + "'; 'V' marks a square left out, '.' others");
+                return false;
+            }
+            if (!cell.Black) {
+                Error(number, where + "voids map marks a white square; a square left out is '#' in the grid");
+                return false;
+            }
+            cell.Void = true;
+            return true;
+        }
+        if (mark != "G" && mark != "g") {
+            Error(number, where + "given map holds '" + mark + "'; 'G' marks a given letter, '.' others");
+            return false;
+        }
+        if (cell.Black) {
+            Error(number, where + "given map marks a black square; only a letter can be given");
+            return false;
+        }
+        cell.Given = true;
+        return true;
     }
 
     void ParseClue(int number, const std::string &line)
@@ -326,7 +405,11 @@ private:
             Error(number, "clue numbers start at 1");
             return;
         }
-        clue.Text = digits < line.size() ? line.substr(digits + 1) : std::string();
+        std::string text = digits < line.size() ? line.substr(digits + 1) : std::string();
+        SplitEnumeration(text, clue.Enumeration);
+        TStyledText styled = ReadBraceMarkup(text);
+        clue.Text = std::move(styled.Text);
+        clue.Styles = std::move(styled.Styles);
         clue.Line = number;
         (Section == TSection::Across ? Model.Across : Model.Down).push_back(std::move(clue));
     }
@@ -337,6 +420,40 @@ private:
     size_t MarkRows = 0; // rows of the circles or shading map read so far
     std::map<std::string, int> KeyLines;
 };
+
+// A clue's last "{...}" (after a blank, holding no brace, not markup) is its
+// enumeration; "{}" is none, and a '=' after the '{' is dropped (for an
+// enumeration that opens with '/', '*' or '=').
+void SplitEnumeration(std::string &text, std::string &enumeration)
+{
+    const std::string trimmed = TrimBlanks(text);
+    if (trimmed.empty() || trimmed.back() != '}' || (trimmed.size() >= 2 && trimmed[trimmed.size() - 2] == '\\'))
+        return;
+    const size_t open = trimmed.rfind('{');
+    if (open == std::string::npos || (open > 0 && trimmed[open - 1] != ' ' && trimmed[open - 1] != '\t'))
+        return;
+    const std::string inside = trimmed.substr(open + 1, trimmed.size() - open - 2);
+    if (inside.find('}') != std::string::npos || (!inside.empty() && (inside[0] == '/' || inside[0] == '*')))
+        return;
+    enumeration = TrimBlanks(!inside.empty() && inside[0] == '=' ? inside.substr(1) : inside);
+    text = TrimBlanks(trimmed.substr(0, open));
+}
+
+// The text of a clue line: markup, and the enumeration in braces (" {}"
+// when there is none but the text would read as one).
+std::string ClueLineText(const std::string &text, const std::vector<TTextRun> &styles, const std::string &enumeration)
+{
+    std::string line = WriteBraceMarkup({text, styles});
+    if (!enumeration.empty()) {
+        const bool marked = enumeration[0] == '/' || enumeration[0] == '*' || enumeration[0] == '=';
+        return line + (line.empty() ? "{" : " {") + (marked ? "=" : "") + enumeration + "}";
+    }
+    std::string rest = line, found;
+    SplitEnumeration(rest, found);
+    if (rest != line)
+        line += " {}";
+    return line;
+}
 
 // Control characters would break the line structure of the dump; they are
 // shown as '?', and the round-trip check then reports the record as not
@@ -430,7 +547,7 @@ std::string SquareText(const TFullPuzzle &puzzle, const TFullCell &cell)
 {
     if (cell.Black)
         return "#";
-    if (!puzzle.HasSolution)
+    if (!puzzle.HasSolution && !cell.Given)
         return ".";
     const auto characters = SplitUtf8(cell.Answer);
     // A ':' stands in brackets, so that no row reads as a key line ("ABC:").
@@ -449,6 +566,27 @@ std::string HexColour(uint32_t colour)
     for (int shift = 20; shift >= 0; shift -= 4)
         text += digits[(colour >> shift) & 0xF];
     return text + "]";
+}
+
+// A square's mark in the bars map.
+std::string BarMark(uint8_t bars)
+{
+    if (bars == 0)
+        return ".";
+    if (bars == BAR_RIGHT)
+        return "|";
+    if (bars == BAR_BOTTOM)
+        return "_";
+    std::string mark = "[";
+    if (bars & BAR_TOP)
+        mark += 'T';
+    if (bars & BAR_LEFT)
+        mark += 'L';
+    if (bars & BAR_BOTTOM)
+        mark += 'B';
+    if (bars & BAR_RIGHT)
+        mark += 'R';
+    return mark + "]";
 }
 
 void AppendKey(std::string &out, const std::string &key, const std::string &value)
@@ -480,28 +618,42 @@ std::string DumpFullPuzzle(const TFullPuzzle &puzzle)
     out += "language: " + std::to_string(puzzle.Language) + "\n";
     if (!puzzle.HasSolution)
         out += "solution: none\n";
-    bool circles = false, shading = false;
+    bool circles = false, shading = false, bars = false, voids = false, given = false;
     for (const TFullCell &cell : puzzle.Cells) {
         circles = circles || (!cell.Black && cell.Circled);
         shading = shading || (!cell.Black && cell.Shade != NO_SHADE);
+        bars = bars || cell.Bars != 0;
+        voids = voids || cell.Void;
+        given = given || (!cell.Black && cell.Given);
     }
-    std::string grid = "grid:\n", circleMap = "circles:\n", shadeMap = "shading:\n";
+    std::string grid = "grid:\n", circleMap = "circles:\n", shadeMap = "shading:\n", barMap = "bars:\n",
+                voidMap = "voids:\n", givenMap = "given:\n";
     for (int row = 1; row <= puzzle.Height; ++row) {
         for (int col = 1; col <= puzzle.Width; ++col) {
             const TFullCell &cell = puzzle.Cell(col, row);
             grid += SquareText(puzzle, cell);
             circleMap += cell.Black ? "#" : cell.Circled ? "O" : ".";
             shadeMap += cell.Black ? "#" : cell.Shade == NO_SHADE ? "." : HexColour(cell.Shade);
+            barMap += BarMark(cell.Bars);
+            voidMap += cell.Void ? "V" : cell.Black ? "#" : ".";
+            givenMap += cell.Black ? "#" : cell.Given ? "G" : ".";
         }
         grid += "\n";
         circleMap += "\n";
         shadeMap += "\n";
+        barMap += "\n";
+        voidMap += "\n";
+        givenMap += "\n";
     }
-    out += grid + (circles ? circleMap : "") + (shading ? shadeMap : "");
+    out += grid + (circles ? circleMap : "") + (shading ? shadeMap : "") + (bars ? barMap : "")
+        + (voids ? voidMap : "") + (given ? givenMap : "");
     auto clueList = [](const std::string &heading, const std::vector<TFullClue> &clues) {
         std::string list = "\n" + heading + ":\n";
         for (const TFullClue &clue : clues)
-            list += std::to_string(clue.Number) + (clue.Text.empty() ? "" : " " + clue.Text) + "\n";
+        {
+            const std::string text = ClueLineText(clue.Text, clue.Styles, clue.Enumeration);
+            list += std::to_string(clue.Number) + (text.empty() ? "" : " " + text) + "\n";
+        }
         return list;
     };
     return out + clueList("across", puzzle.Across) + clueList("down", puzzle.Down);
@@ -546,7 +698,7 @@ std::string DumpTextPuzzle(const TPuzzleRecord &record)
     std::string across = "\nacross:\n";
     std::string down = "\ndown:\n";
     auto clueLine = [&record](int col, int row, int slot) {
-        const std::string text = DumpText(record.ClueText(slot));
+        const std::string text = ClueLineText(DumpText(record.ClueText(slot)), {}, {});
         return std::to_string(ClueNumberAt(record, col, row)) + (text.empty() ? "" : " " + text) + "\n";
     };
     for (int row = 1; row <= n; ++row) {

@@ -19,10 +19,17 @@
 //   O...                 'O' for a circled square, '.' (or '#') for others
 //   shading:             optional, after the grid: '*' for a grey square,
 //   .[FFCC00]..          "[RRGGBB]" for a colour, '.' (or '#') for none
-//   across:              one "NUMBER TEXT" line per word, in reading order
-//   1 Feline
-//   down:
-//   1 ...
+//   bars:                optional, after the grid: '|' for a bar on a
+//   .|._                 square's right, '_' below it, "[TLBR]" for any of
+//                        its edges (top, left, bottom, right), '.' none
+//   voids:               optional, after the grid: 'V' for a square left
+//   V...                 out of the puzzle ('#' in the grid), '.' others
+//   given:               optional, after the grid: 'G' for a letter the
+//   .G..                 puzzle gives, '.' (or '#') for others
+//   across:              one "NUMBER TEXT" line per word, in reading order;
+//   1 Feline {3}         the text may mark {/italic/} and {*bold*} ('\'
+//   down:                before '{', '}' or '\' makes it text), and end with
+//   1 ...                the enumeration in braces: "{4,3}" ("{}" for none)
 #pragma once
 
 #include "ImportedPuzzle.h"

@@ -40,7 +40,7 @@ TClueEntries BuildClueEntries(const TFullPuzzle &puzzle)
     TClueEntries entries;
     int n = 0;
     auto textOf = [](const std::vector<TFullClue> &clues, size_t i) {
-        return i < clues.size() ? clues[i].Text : std::string();
+        return i < clues.size() ? ClueShown(clues[i]) : std::string();
     };
     for (int row = 1; row <= puzzle.Height; ++row) {
         for (int col = 1; col <= puzzle.Width; ++col) {
@@ -55,6 +55,32 @@ TClueEntries BuildClueEntries(const TFullPuzzle &puzzle)
         }
     }
     return entries;
+}
+
+std::string ClueShown(const TFullClue &clue)
+{
+    const std::string &text = clue.Text;
+    const std::string &shape = clue.Enumeration;
+    if (shape.empty())
+        return text;
+    // Back from the closing bracket, matching the enumeration's characters.
+    size_t i = text.find_last_not_of(' ');
+    if (i != std::string::npos && text[i] == ')') {
+        size_t j = shape.size();
+        for (;;) {
+            while (i > 0 && text[i - 1] == ' ')
+                --i;
+            while (j > 0 && shape[j - 1] == ' ')
+                --j;
+            if (i == 0 || j == 0 || text[i - 1] != shape[j - 1])
+                break;
+            --i;
+            --j;
+        }
+        if (j == 0 && i > 0 && text[i - 1] == '(')
+            return text;
+    }
+    return text + (text.empty() ? "(" : " (") + shape + ")";
 }
 
 TCell WordStart(const TFullPuzzle &puzzle, bool across, int t)

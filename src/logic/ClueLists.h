@@ -22,8 +22,14 @@ struct TClueEntries {
 TClueEntries BuildClueEntries(const TPuzzleRecord &record);
 
 // The same for a full puzzle, in UTF-8: the t-th word of a direction takes
-// the t-th clue of that direction, the empty text when there are fewer.
+// the t-th clue of that direction (as ClueShown gives it), the empty text
+// when there are fewer.
 TClueEntries BuildClueEntries(const TFullPuzzle &puzzle);
+
+// A full puzzle's clue as it is shown: its text, then its enumeration in
+// brackets, "Text (4,3)", unless the text already ends with the same
+// brackets (blanks in them aside). Its styles keep their offsets.
+std::string ClueShown(const TFullClue &clue);
 
 // The word order number (the ClueRef value a well-formed record carries) of the
 // t-th across (or down) word, counted from 1.

@@ -58,7 +58,7 @@ void TMoveHistory::Record(const TMove &move)
 void TMoveHistory::Store(TFullPuzzle &puzzle, TPencilMarks &pencil, int col, int row, const std::string &entry,
                          bool pencilled)
 {
-    if (!puzzle.InGrid(col, row))
+    if (!puzzle.InGrid(col, row) || puzzle.Cell(col, row).Given)
         return;
     TMove move{col, row, puzzle.Entry(col, row), entry, pencil.IsPencilled(col, row), pencilled};
     puzzle.SetEntry(col, row, entry);

@@ -43,7 +43,7 @@ public:
     void Record(const TMove &move);
     // Sets the square's letter and pencil flag and records the change: the one
     // routine every change to the letters can go through. Does nothing outside
-    // the grid.
+    // the grid or on a given square.
     void Store(TFullPuzzle &puzzle, TPencilMarks &pencil, int col, int row, const std::string &entry,
                bool pencilled);
 

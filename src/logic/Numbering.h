@@ -1,21 +1,32 @@
 // SPDX-License-Identifier: MIT
-// Word starts and clue numbers, derived from the black squares each time they
-// are asked for; nothing is stored. col and row are 1-based. Grid is the
-// record or the full puzzle: anything with IsBlack(col, row), GridWidth,
-// GridHeight and GridRowLimit.
+// Word starts and clue numbers, derived from the black squares and the bars
+// each time they are asked for; nothing is stored. col and row are 1-based.
+// Grid is the record or the full puzzle: anything with IsBlack(col, row),
+// GridWidth, GridHeight, GridRowLimit and BarAfter.
 #pragma once
 
 #include "puzzle/FullPuzzle.h"
 #include "puzzle/PuzzleRecord.h"
+
+// Whether a bar ends words after (col, row): on its right edge (across) or
+// its bottom edge (down). The record has no bars.
+inline bool BarAfter(const TPuzzleRecord &, int, int, bool) { return false; }
+inline bool BarAfter(const TFullPuzzle &puzzle, int col, int row, bool across)
+{
+    return across ? puzzle.BarRightOf(col, row) : puzzle.BarBelow(col, row);
+}
 
 template <typename Grid>
 bool IsAcrossStart(const Grid &grid, int col, int row)
 {
     if (grid.IsBlack(col, row))
         return false;
+    if (BarAfter(grid, col, row, true))
+        return false;
     if (col == 1 && !grid.IsBlack(2, row))
         return true;
-    return grid.IsBlack(col - 1, row) && !grid.IsBlack(col + 1, row) && col < GridWidth(grid);
+    return (grid.IsBlack(col - 1, row) || BarAfter(grid, col - 1, row, true)) && !grid.IsBlack(col + 1, row)
+        && col < GridWidth(grid);
 }
 
 template <typename Grid>
@@ -23,9 +34,12 @@ bool IsDownStart(const Grid &grid, int col, int row)
 {
     if (grid.IsBlack(col, row))
         return false;
+    if (BarAfter(grid, col, row, false))
+        return false;
     if (row == 1 && !grid.IsBlack(col, 2))
         return true;
-    return grid.IsBlack(col, row - 1) && !grid.IsBlack(col, row + 1) && row < GridHeight(grid);
+    return (grid.IsBlack(col, row - 1) || BarAfter(grid, col, row - 1, false)) && !grid.IsBlack(col, row + 1)
+        && row < GridHeight(grid);
 }
 
 // The clue number of a numbered cell; for any other cell the number of the last

@@ -10,7 +10,7 @@ std::optional<TWord> WordThrough(const TFullPuzzle &puzzle, int col, int row, bo
         return std::nullopt;
     const int dc = across ? 1 : 0;
     const int dr = across ? 0 : 1;
-    while (puzzle.IsWhiteInGrid(col - dc, row - dr)) {
+    while (puzzle.IsWhiteInGrid(col - dc, row - dr) && !BarAfter(puzzle, col - dc, row - dr, across)) {
         col -= dc;
         row -= dr;
     }
@@ -27,8 +27,11 @@ std::vector<TCell> SquaresOfWord(const TFullPuzzle &puzzle, const TWord &word)
         return squares;
     const int dc = word.Across ? 1 : 0;
     const int dr = word.Across ? 0 : 1;
-    for (int col = whole->Col, row = whole->Row; puzzle.IsWhiteInGrid(col, row); col += dc, row += dr)
+    for (int col = whole->Col, row = whole->Row; puzzle.IsWhiteInGrid(col, row); col += dc, row += dr) {
         squares.push_back({col, row});
+        if (BarAfter(puzzle, col, row, word.Across))
+            break;
+    }
     return squares;
 }
 

@@ -124,11 +124,12 @@ void TRunKelvoForm1::EnterText(const std::string &text, bool literal)
         void StepBack()
         {
             const bool across = Form.Direction == DIR_ACROSS;
-            if (across && Col > 1 && !FullPuzzle.IsBlack(Col - 1, Row)) {
+            if (across && Col > 1 && !FullPuzzle.IsBlack(Col - 1, Row) && !FullPuzzle.BarRightOf(Col - 1, Row)) {
                 Px -= CellSize;
                 --Col;
                 MoveCurrent(-CellSize, 0);
-            } else if (!across && Row > 1 && !FullPuzzle.IsBlack(Col, Row - 1)) {
+            } else if (!across && Row > 1 && !FullPuzzle.IsBlack(Col, Row - 1)
+                       && !FullPuzzle.BarBelow(Col, Row - 1)) {
                 Py -= CellSize;
                 --Row;
                 MoveCurrent(0, -CellSize);
@@ -162,12 +163,14 @@ void TRunKelvoForm1::EnterText(const std::string &text, bool literal)
     StoreEntry(work.Col, work.Row, work.Ch == " " && !literal ? std::string() : work.Ch, pencilled);
     PaintCell(work.Px, work.Py, ClueNumberAt(FullPuzzle, work.Col, work.Row), work.Colour);
     if (Direction == DIR_ACROSS) {
-        if (work.Col < FullPuzzle.Width && !FullPuzzle.IsBlack(work.Col + 1, work.Row))
+        if (work.Col < FullPuzzle.Width && !FullPuzzle.IsBlack(work.Col + 1, work.Row)
+            && !FullPuzzle.BarRightOf(work.Col, work.Row))
             work.MoveCurrent(CellSize, 0);
         else
             EndSelection();
     } else {
-        if (work.Row < FullPuzzle.Height && !FullPuzzle.IsBlack(work.Col, work.Row + 1))
+        if (work.Row < FullPuzzle.Height && !FullPuzzle.IsBlack(work.Col, work.Row + 1)
+            && !FullPuzzle.BarBelow(work.Col, work.Row))
             work.MoveCurrent(0, CellSize);
         else
             EndSelection();
@@ -221,7 +224,9 @@ void TRunKelvoForm1::WordBtnClick()
 
 void TRunKelvoForm1::StartRebus()
 {
-    if (Direction == DIR_NONE || FullPuzzle.FromRecord || RebusEntry)
+    // A given square takes no letters, a rebus neither.
+    if (Direction == DIR_NONE || FullPuzzle.FromRecord || RebusEntry
+        || FullPuzzle.Cell(CurrentX() / CellSize + 1, CurrentY() / CellSize + 1).Given)
         return;
     RebusEntry = true;
     RebusText.clear();

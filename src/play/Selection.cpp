@@ -59,10 +59,10 @@ void TRunKelvoForm1::SelectCell(int x, int y, Qt::MouseButton button)
         LastWord = word;
     PaintWord(x, y, Yellow);
     if (Direction == DIR_ACROSS) {
-        while (col > 1 && !FullPuzzle.IsBlack(col - 1, row))
+        while (col > 1 && !FullPuzzle.IsBlack(col - 1, row) && !FullPuzzle.BarRightOf(col - 1, row))
             --col;
     } else {
-        while (row > 1 && !FullPuzzle.IsBlack(col, row - 1))
+        while (row > 1 && !FullPuzzle.IsBlack(col, row - 1) && !FullPuzzle.BarBelow(col, row - 1))
             --row;
     }
     // A record names each word's clue at its first square; a full puzzle

@@ -110,7 +110,7 @@ bool TRunKelvoForm1::IsInSelectedWord(int col, int row) const
     if (across ? row != square->Row || col < square->Col : col != square->Col || row < square->Row)
         return false;
     for (int c = square->Col, r = square->Row; c <= col && r <= row; across ? ++c : ++r)
-        if (FullPuzzle.IsBlack(c, r))
+        if (FullPuzzle.IsBlack(c, r) || ((c < col || r < row) && BarAfter(FullPuzzle, c, r, across)))
             return false;
     return true;
 }

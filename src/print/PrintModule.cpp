@@ -40,8 +40,8 @@ QPageSize LocalePageSize()
 
 bool HasLetters(const TFullPuzzle &puzzle)
 {
-    for (const std::string &entry : puzzle.Entries)
-        if (!entry.empty())
+    for (size_t i = 0; i < puzzle.Entries.size(); ++i)
+        if (!puzzle.Entries[i].empty() && !puzzle.Cells[i].Given)
             return true;
     return false;
 }

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "PuzzlePage.h"
 
+#include "logic/ClueLists.h"
 #include "logic/Numbering.h"
 #include "logic/PageLayout.h"
 
@@ -9,6 +10,7 @@
 #include <QPaintDevice>
 #include <QPainter>
 #include <QPen>
+#include <QTextLayout>
 #include <algorithm>
 #include <vector>
 
@@ -90,6 +92,7 @@ struct TClueItem {
     QString Number;
     QString Text;
     bool Plain = false; // no number column
+    const TFullClue *Clue = nullptr; // for its bold and italic stretches
 };
 
 std::vector<TClueItem> ClueItems(const TFullPuzzle &puzzle)
@@ -100,7 +103,7 @@ std::vector<TClueItem> ClueItems(const TFullPuzzle &puzzle)
             return;
         items.push_back({true, {}, QString::fromLatin1(heading)});
         for (const TFullClue &clue : clues)
-            items.push_back({false, QString::number(clue.Number), Text(clue.Text)});
+            items.push_back({false, QString::number(clue.Number), Text(ClueShown(clue)), false, &clue});
     };
     add("ACROSS", puzzle.Across);
     add("DOWN", puzzle.Down);
@@ -234,6 +237,8 @@ void DrawGrid(QPainter &painter, const TFullPuzzle &puzzle, const TPageLayout &l
             const QRectF square(layout.Grid.X + (col - 1) * cell, layout.Grid.Y + (row - 1) * cell, cell, cell);
             const size_t index = puzzle.Index(col, row);
             const TFullCell &data = puzzle.Cells[index];
+            if (data.Void)
+                continue;
             if (data.Black) {
                 painter.fillRect(square, Qt::black);
                 continue;
@@ -252,7 +257,10 @@ void DrawGrid(QPainter &painter, const TFullPuzzle &puzzle, const TPageLayout &l
                 painter.drawText(square.adjusted(cell * 0.06, cell * 0.02, 0, 0), Qt::AlignLeft | Qt::AlignTop,
                                  QString::number(number));
             }
-            const QString entry = withLetters && index < puzzle.Entries.size() ? Text(puzzle.Entries[index]) : QString();
+            // Given letters belong to the puzzle: a blank grid has them too.
+            const QString entry = data.Given ? Text(data.Answer)
+                : withLetters && index < puzzle.Entries.size() ? Text(puzzle.Entries[index])
+                                                                : QString();
             if (!entry.isEmpty()) {
                 // A rebus is drawn whole, its font shrunk to the square.
                 QFont font = letterFont;
@@ -267,17 +275,84 @@ void DrawGrid(QPainter &painter, const TFullPuzzle &puzzle, const TPageLayout &l
     }
     // Lines over the squares: thin between them, heavier round the grid.
     painter.setBrush(Qt::NoBrush);
-    painter.setPen(QPen(Qt::black, 0.5 * point));
-    for (int col = 1; col < puzzle.Width; ++col) {
-        const double x = layout.Grid.X + col * cell;
-        painter.drawLine(QPointF(x, layout.Grid.Y), QPointF(x, layout.Grid.Bottom()));
+    auto edge = [&](int col, int row, bool right) {
+        const double x = layout.Grid.X + (col - (right ? 0 : 1)) * cell;
+        const double y = layout.Grid.Y + (row - (right ? 1 : 0)) * cell;
+        painter.drawLine(QPointF(x, y), right ? QPointF(x, y + cell) : QPointF(x + cell, y));
+    };
+    const bool anyVoid = std::any_of(puzzle.Cells.begin(), puzzle.Cells.end(), [](const TFullCell &c) { return c.Void; });
+    if (!anyVoid) {
+        painter.setPen(QPen(Qt::black, 0.5 * point));
+        for (int col = 1; col < puzzle.Width; ++col) {
+            const double x = layout.Grid.X + col * cell;
+            painter.drawLine(QPointF(x, layout.Grid.Y), QPointF(x, layout.Grid.Bottom()));
+        }
+        for (int row = 1; row < puzzle.Height; ++row) {
+            const double y = layout.Grid.Y + row * cell;
+            painter.drawLine(QPointF(layout.Grid.X, y), QPointF(layout.Grid.Right(), y));
+        }
+        painter.setPen(QPen(Qt::black, 1.5 * point));
+        painter.drawRect(ToQRectF(layout.Grid));
+    } else {
+        // Void squares are no squares: the heavy line runs round the others.
+        auto square = [&puzzle](int col, int row) { return puzzle.InGrid(col, row) && !puzzle.IsVoid(col, row); };
+        for (int row = 1; row <= puzzle.Height + 1; ++row)
+            for (int col = 1; col <= puzzle.Width + 1; ++col) {
+                const bool here = square(col, row);
+                for (const bool right : {true, false}) {
+                    const bool before = right ? square(col - 1, row) : square(col, row - 1);
+                    if (!here && !before)
+                        continue;
+                    painter.setPen(QPen(Qt::black, (here && before ? 0.5 : 1.5) * point));
+                    edge(right ? col - 1 : col, right ? row : row - 1, right);
+                }
+            }
     }
-    for (int row = 1; row < puzzle.Height; ++row) {
-        const double y = layout.Grid.Y + row * cell;
-        painter.drawLine(QPointF(layout.Grid.X, y), QPointF(layout.Grid.Right(), y));
+    // Bars: 3 points to a 20-point square, as on the screen, their square
+    // ends meeting at corners but kept inside the grid.
+    painter.save();
+    painter.setClipRect(ToQRectF(layout.Grid));
+    painter.setPen(QPen(Qt::black, cell * 3 / 20, Qt::SolidLine, Qt::SquareCap));
+    for (int row = 1; row <= puzzle.Height; ++row)
+        for (int col = 1; col <= puzzle.Width; ++col) {
+            if (col < puzzle.Width && puzzle.BarRightOf(col, row))
+                edge(col, row, true);
+            if (row < puzzle.Height && puzzle.BarBelow(col, row))
+                edge(col, row, false);
+        }
+    painter.restore();
+}
+
+// A clue word-wrapped in `room` from its top-left corner, with its bold and
+// italic stretches.
+void DrawStyledClue(QPainter &painter, const QFont &font, const QRectF &room, const TFullClue &clue)
+{
+    const std::string text = ClueShown(clue);
+    auto utf16 = [&text](uint32_t byte) { return int(QString::fromUtf8(text.data(), int(byte)).size()); };
+    QList<QTextLayout::FormatRange> formats;
+    for (const TTextRun &run : clue.Styles) {
+        QTextLayout::FormatRange range;
+        range.start = utf16(run.Start);
+        range.length = utf16(run.Start + run.Length) - range.start;
+        range.format.setFontItalic((run.Style & STYLE_ITALIC) != 0);
+        if (run.Style & STYLE_BOLD)
+            range.format.setFontWeight(QFont::Bold);
+        formats.append(range);
     }
-    painter.setPen(QPen(Qt::black, 1.5 * point));
-    painter.drawRect(ToQRectF(layout.Grid));
+    QTextLayout layout(QString::fromStdString(text), font, painter.device());
+    layout.setFormats(formats);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WordWrap);
+    layout.setTextOption(option);
+    qreal height = 0;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(room.width());
+        line.setPosition(QPointF(0, height));
+        height += line.height();
+    }
+    layout.endLayout();
+    layout.draw(&painter, room.topLeft());
 }
 
 void DrawClues(QPainter &painter, const TPagePlan &plan, const TPagePlan::TPage &page)
@@ -299,8 +374,11 @@ void DrawClues(QPainter &painter, const TPagePlan &plan, const TPagePlan::TPage 
                              Qt::AlignLeft | Qt::AlignTop, item.Number);
         }
         painter.setFont(plan.Fonts.Clue);
-        painter.drawText(box.adjusted(item.Plain ? 0 : plan.Fonts.NumberWidth, 0, 0, 0),
-                         Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop, item.Text);
+        const QRectF room = box.adjusted(item.Plain ? 0 : plan.Fonts.NumberWidth, 0, 0, 0);
+        if (item.Clue && !item.Clue->Styles.empty())
+            DrawStyledClue(painter, plan.Fonts.Clue, room, *item.Clue);
+        else
+            painter.drawText(room, Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop, item.Text);
     }
 }
 } // namespace

@@ -27,7 +27,14 @@ const std::string &TFullPuzzle::Entry(int col, int row) const
 void TFullPuzzle::SetEntry(int col, int row, const std::string &entry)
 {
     if (InGrid(col, row))
-        Entries[Index(col, row)] = entry;
+        Entries[Index(col, row)] = Cells[Index(col, row)].Given ? Cells[Index(col, row)].Answer : entry;
+}
+
+void TFullPuzzle::ShowGivenLetters()
+{
+    for (size_t i = 0; i < Cells.size() && i < Entries.size(); ++i)
+        if (Cells[i].Given)
+            Entries[i] = Cells[i].Answer;
 }
 
 void TFullPuzzle::Resize(int width, int height)
@@ -107,9 +114,9 @@ TFullPuzzle FullPuzzleFromRecord(const TPuzzleRecord &record)
             if (across || down)
                 ++number;
             if (across)
-                puzzle.Across.push_back({number, Cp1252ToUtf8(record.ClueText(record.Ref(col, row).Across))});
+                puzzle.Across.push_back({number, Cp1252ToUtf8(record.ClueText(record.Ref(col, row).Across)), {}, {}});
             if (down)
-                puzzle.Down.push_back({number, Cp1252ToUtf8(record.ClueText(record.Ref(col, row).Down))});
+                puzzle.Down.push_back({number, Cp1252ToUtf8(record.ClueText(record.Ref(col, row).Down)), {}, {}});
         }
     }
     puzzle.Author = Cp1252ToUtf8(record.AuthorText());

@@ -122,7 +122,10 @@ struct TFullPuzzle {
     const TFullCell &Cell(int col, int row) const;
     const std::string &Answer(int col, int row) const { return Cell(col, row).Answer; }
     const std::string &Entry(int col, int row) const;
+    // A given square keeps its answer whatever is set.
     void SetEntry(int col, int row, const std::string &entry);
+    // Sets every given square's entry to its answer, as on opening.
+    void ShowGivenLetters();
     size_t Index(int col, int row) const { return size_t(row - 1) * size_t(Width) + size_t(col - 1); }
 
     // Makes Cells and Entries Width * Height long (white, empty).

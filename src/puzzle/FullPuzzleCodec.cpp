@@ -11,12 +11,19 @@ const char FULL_PUZZLE_MAGIC[8] = {'R', 'K', 'F', 'U', 'L', 'L', '0', '1'};
 namespace {
 // Fields in order: width, height (2 bytes each), flags (bit 0: has a
 // solution, bit 1: white outside the grid), language (1 byte each), title, author, copyright, notes; each
-// square: flags (bit 0 black, bit 1 circled, bit 2 shaded), the shade (3
-// bytes, only when shaded), its answer, its entry; the across clues and the
-// down clues, each a count (2 bytes) then number (2 bytes) and text; the
-// alphabet, a count then the characters. A text is its length (4 bytes)
-// and its UTF-8 bytes. Everything little-endian.
+// square: flags (bit 0 black, bit 1 circled, bit 2 shaded, bit 3 void, bit 4
+// given, bit 5 barred), the shade (3 bytes, only when shaded), the bars (1
+// byte, only when barred), its answer, its entry; the across clues and the
+// down clues, each a count (2 bytes) then number (2 bytes) and text; a
+// number with its top bit set is followed by the enumeration (a text) and
+// the styled stretches, a count (2 bytes) then each one's start and length
+// (4 bytes each) and style (1 byte); the alphabet, a count then the
+// characters. A text is its length (4 bytes) and its UTF-8 bytes. Everything
+// little-endian. The later flags and the top bit are unset for a puzzle
+// without void, given or barred squares, styles or enumerations, whose
+// bytes are those of the first form.
 const char SIGNATURE[4] = {'R', 'K', 'P', 1};
+constexpr unsigned CLUE_EXTRAS = 0x8000;
 
 class TWriter {
 public:
@@ -84,8 +91,18 @@ void WriteClues(TWriter &w, const std::vector<TFullClue> &clues)
 {
     w.Short(unsigned(clues.size()));
     for (const TFullClue &clue : clues) {
-        w.Short(unsigned(clue.Number));
+        const bool extras = !clue.Styles.empty() || !clue.Enumeration.empty();
+        w.Short(unsigned(clue.Number) | (extras ? CLUE_EXTRAS : 0));
         w.Text(clue.Text);
+        if (!extras)
+            continue;
+        w.Text(clue.Enumeration);
+        w.Short(unsigned(clue.Styles.size()));
+        for (const TTextRun &run : clue.Styles) {
+            w.Long(run.Start);
+            w.Long(run.Length);
+            w.Byte(run.Style);
+        }
     }
 }
 
@@ -101,7 +118,33 @@ bool ReadClues(TReader &r, std::vector<TFullClue> &clues, int squares)
         unsigned number = 0;
         if (!r.Short(number) || !r.Text(clue.Text))
             return false;
-        clue.Number = int(number);
+        clue.Number = int(number & ~CLUE_EXTRAS);
+        if (!(number & CLUE_EXTRAS))
+            continue;
+        unsigned runs = 0;
+        if (!r.Text(clue.Enumeration) || !r.Short(runs))
+            return false;
+        // Each stretch holds a byte of the text at least.
+        if (runs > clue.Text.size())
+            return r.Fail("a clue's styled stretches do not fit its text");
+        clue.Styles = std::vector<TTextRun>(runs);
+        uint32_t end = 0;
+        for (TTextRun &run : clue.Styles) {
+            unsigned style = 0;
+            if (!r.Long(run.Start) || !r.Long(run.Length) || !r.Byte(style))
+                return false;
+            run.Style = uint8_t(style);
+            // In order, inside the text, and cut on its characters.
+            const size_t size = clue.Text.size();
+            const auto cuts = [&clue, size](size_t at) {
+                return at == size || (static_cast<unsigned char>(clue.Text[at]) & 0xC0) != 0x80;
+            };
+            if (run.Start < end || run.Length == 0 || run.Start > size || run.Length > size - run.Start
+                || style == 0 || style > (STYLE_BOLD | STYLE_ITALIC) || !cuts(run.Start)
+                || !cuts(run.Start + run.Length))
+                return r.Fail("a clue's styled stretches do not fit its text");
+            end = run.Start + run.Length;
+        }
     }
     return true;
 }
@@ -120,11 +163,14 @@ std::string EncodeFullPuzzle(const TFullPuzzle &puzzle)
     for (size_t i = 0; i < puzzle.Cells.size(); ++i) {
         const TFullCell &cell = puzzle.Cells[i];
         const bool shaded = cell.Shade != NO_SHADE;
-        w.Byte((cell.Black ? 1 : 0) | (cell.Circled ? 2 : 0) | (shaded ? 4 : 0));
+        w.Byte((cell.Black ? 1 : 0) | (cell.Circled ? 2 : 0) | (shaded ? 4 : 0) | (cell.Void ? 8 : 0)
+               | (cell.Given ? 16 : 0) | (cell.Bars ? 32 : 0));
         if (shaded) {
             w.Short(cell.Shade & 0xFFFF);
             w.Byte(cell.Shade >> 16);
         }
+        if (cell.Bars)
+            w.Byte(cell.Bars);
         w.Text(cell.Answer);
         w.Text(i < puzzle.Entries.size() ? puzzle.Entries[i] : std::string());
     }
@@ -160,12 +206,19 @@ bool DecodeFullPuzzle(const std::string &bytes, TFullPuzzle &puzzle, std::string
         TFullCell &cell = p.Cells[i];
         unsigned cellFlags = 0;
         ok = r.Byte(cellFlags);
-        cell.Black = (cellFlags & 1) != 0;
+        cell.Void = (cellFlags & 8) != 0;
+        cell.Black = (cellFlags & 1) != 0 || cell.Void;
         cell.Circled = (cellFlags & 2) != 0;
+        cell.Given = (cellFlags & 16) != 0;
         if (ok && (cellFlags & 4)) {
             unsigned lo = 0, hi = 0;
             ok = r.Short(lo) && r.Byte(hi);
             cell.Shade = lo | (hi << 16);
+        }
+        if (ok && (cellFlags & 32)) {
+            unsigned bars = 0;
+            ok = r.Byte(bars);
+            cell.Bars = uint8_t(bars & (BAR_TOP | BAR_LEFT | BAR_BOTTOM | BAR_RIGHT));
         }
         ok = ok && r.Text(cell.Answer) && r.Text(p.Entries[i]);
     }

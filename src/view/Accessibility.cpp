@@ -243,6 +243,8 @@ void InstallAccessibility()
 QString CellAccessibleName(int col, int row)
 {
     QString name = QStringLiteral("Row %1, column %2").arg(row).arg(col);
+    if (FullPuzzle.IsVoid(col, row))
+        return name + QStringLiteral(", no square");
     if (FullPuzzle.IsBlack(col, row))
         return name + QStringLiteral(", black square");
     const int number = ClueNumberAt(FullPuzzle, col, row);
@@ -255,6 +257,8 @@ QString CellAccessibleName(int col, int row)
         name += QStringLiteral(", circled");
     if (cell.Shade != NO_SHADE)
         name += QStringLiteral(", shaded");
+    if (cell.Given)
+        name += QStringLiteral(", given");
     const QString letter = EntryText(col, row);
     name += letter.isEmpty() ? QStringLiteral(", empty") : QStringLiteral(", ") + letter;
     const TRunKelvoForm1 *form = RunKelvoForm1;

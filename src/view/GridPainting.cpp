@@ -107,6 +107,9 @@ void TRunKelvoForm1::DrawCell(int x, int y, int number, const QColor &colour)
     TCanvas &canvas = GridBox->Canvas();
     const int col = x / CellSize + 1;
     const int row = y / CellSize + 1;
+    // No square at all: the grid's background, which is the window's, shows.
+    if (FullPuzzle.IsVoid(col, row))
+        return;
     const std::string letter = LetterShown(col, row);
     const QColor noted = canvas.FontColorValue();
     const bool black = FullPuzzle.IsBlack(col, row);
@@ -118,6 +121,29 @@ void TRunKelvoForm1::DrawCell(int x, int y, int number, const QColor &colour)
     canvas.SetPenColor(LineColour);
     canvas.SetBrushColor(black ? LineColour : fill);
     canvas.Rectangle(x, y, x + CellSize + 1, y + CellSize + 1);
+    // Bars lie on the lines, as thick as 3 pixels to a 20-pixel square, and
+    // reach past their ends by half that (inside the grid), so that bars
+    // meeting at a corner join. A square draws every bar that reaches into
+    // it: those of its own edges and those ending at its corners.
+    const int thick = std::max(2, (CellSize * 3 + 10) / 20);
+    const int half = (thick - 1) / 2;
+    const int right = FullPuzzle.Width * CellSize + 1;
+    const int bottom = FullPuzzle.Height * CellSize + 1;
+    for (int k = 0; k < 2; ++k)
+        for (int j = -1; j <= 1; ++j) {
+            if (FullPuzzle.BarRightOf(col - 1 + k, row + j)) {
+                const int left = (col - 1 + k) * CellSize - half;
+                const int top = (row + j - 1) * CellSize - half;
+                canvas.SetBrushColor(LineColour);
+                canvas.Rectangle(left, std::max(top, 0), left + thick, std::min(top + CellSize + thick, bottom));
+            }
+            if (FullPuzzle.BarBelow(col + j, row - 1 + k)) {
+                const int left = (col + j - 1) * CellSize - half;
+                const int top = (row - 1 + k) * CellSize - half;
+                canvas.SetBrushColor(LineColour);
+                canvas.Rectangle(std::max(left, 0), top, std::min(left + CellSize + thick, right), top + thick);
+            }
+        }
     canvas.SetBrushStyle(TBrushStyle::Clear);
     if (cell.Circled && !black)
         canvas.Ellipse(x + 1, y + 1, x + CellSize, y + CellSize);
@@ -188,8 +214,10 @@ void TRunKelvoForm1::PaintWord(int x, int y, const QColor &colour)
     int row = y / CellSize + 1;
     int px = (col - 1) * CellSize;
     int py = (row - 1) * CellSize;
+    bool barred = false;
     do {
         DrawCell(px, py, ClueNumberAt(FullPuzzle, col, row), fill);
+        barred = BarAfter(FullPuzzle, col, row, Direction == DIR_ACROSS);
         if (Direction == DIR_ACROSS) {
             ++col;
             px += CellSize;
@@ -198,7 +226,7 @@ void TRunKelvoForm1::PaintWord(int x, int y, const QColor &colour)
             py += CellSize;
         }
     } while (col != FullPuzzle.Width + 1 && row != FullPuzzle.Height + 1 && col <= MAX_FULL_GRID
-             && row <= MAX_FULL_GRID && !FullPuzzle.IsBlack(col, row));
+             && row <= MAX_FULL_GRID && !FullPuzzle.IsBlack(col, row) && !barred);
     GridBox->ShowDrawing();
     if (removing)
         Direction = DIR_NONE;

@@ -23,11 +23,11 @@ QString Text(const std::string &bytes)
     return QString::fromStdString(FileNameText(bytes));
 }
 
-// The letters the grid holds, if any.
+// The letters the solver put in the grid, if any.
 bool HasLetters()
 {
-    for (const std::string &entry : FullPuzzle.Entries)
-        if (!entry.empty())
+    for (size_t i = 0; i < FullPuzzle.Entries.size(); ++i)
+        if (!FullPuzzle.Entries[i].empty() && !FullPuzzle.Cells[i].Given)
             return true;
     return false;
 }

@@ -32,7 +32,7 @@ QString ChoosePuzzleFile(QFileDialog::Options options)
     dialog.setOptions(options);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
-    dialog.setNameFilters({QStringLiteral("Crossword files (*.puz *.ipuz *.txt *.run)"),
+    dialog.setNameFilters({QStringLiteral("Crossword files (*.puz *.ipuz *.jpz *.xd *.txt *.run)"),
                            QStringLiteral("All files (*)")});
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return {};

@@ -276,6 +276,7 @@ void TRunKelvoForm1::FormShow()
         return;
     }
     PuzzleTextIsUtf8 = !FullPuzzle.FromRecord;
+    FullPuzzle.ShowGivenLetters();
     MarkedWrong.assign(FullPuzzle.Cells.size(), false);
     Pencil.Resize(FullPuzzle.Width, FullPuzzle.Height);
     History.Clear();
@@ -481,6 +482,47 @@ QString TRunKelvoForm1::ClueBarShown() const
     return PuzzleTextIsUtf8 ? text : text.left(80);
 }
 
+namespace {
+// One line of a clue from its top-left corner (x, y), with the font's bold
+// and italics where the runs say: their bytes count from the byte `at` of
+// line, which is negative when the line begins inside the clue.
+void DrawStyledLine(QPainter &painter, const QFont &font, int x, int y, const std::string &line, long at,
+                    const std::vector<TTextRun> &runs)
+{
+    const int baseline = y + QFontMetrics(font).ascent();
+    size_t from = 0;
+    while (from < line.size()) {
+        uint8_t style = 0;
+        size_t to = line.size();
+        // The runs are in order: the first that ends after `from` either
+        // covers it or begins the next styled part.
+        for (const TTextRun &run : runs) {
+            const long start = at + long(run.Start);
+            const long end = start + long(run.Length);
+            if (end <= long(from))
+                continue;
+            if (start <= long(from)) {
+                style = run.Style;
+                to = std::min(to, size_t(end));
+            } else {
+                to = std::min(to, size_t(start));
+            }
+            break;
+        }
+        QFont styled = font;
+        if (style & STYLE_ITALIC)
+            styled.setItalic(true);
+        if (style & STYLE_BOLD)
+            styled.setBold(true);
+        const QString part = QString::fromUtf8(line.data() + from, int(to - from));
+        painter.setFont(styled);
+        painter.drawText(x, baseline, part);
+        x += QFontMetrics(styled).horizontalAdvance(part);
+        from = to;
+    }
+}
+} // namespace
+
 void TRunKelvoForm1::ClueBarPaint(QPainter &painter)
 {
     const QString text = ClueBarShown();
@@ -488,11 +530,21 @@ void TRunKelvoForm1::ClueBarPaint(QPainter &painter)
     painter.setFont(ClueBar->font());
     painter.setPen(Navy);
     const QRect room(6, 1, ClueBar->width() - 12, ClueBar->height() - 1);
+    // The selected entry's clue, when it has bold or italic stretches and
+    // the bar shows it whole.
+    const TFullClue *clue = AcrList->ItemIndex() >= 0 ? StyledClue(AcrList, AcrList->ItemIndex())
+                                                      : StyledClue(DwnList, DwnList->ItemIndex());
+    if (clue && text != QString::fromStdString(ClueShown(*clue)))
+        clue = nullptr;
     if (!PuzzleTextIsUtf8 || QFontMetrics(ClueBar->font()).horizontalAdvance(text) <= room.width()) {
-        painter.drawText(6, 1 + QFontMetrics(ClueBar->font()).ascent(), text);
+        if (clue)
+            DrawStyledLine(painter, ClueBar->font(), 6, 1, ClueShown(*clue), 0, clue->Styles);
+        else
+            painter.drawText(6, 1 + QFontMetrics(ClueBar->font()).ascent(), text);
         return;
     }
-    // A clue longer than the bar: a smaller font, wrapped, never cut.
+    // A clue longer than the bar: a smaller font, wrapped, never cut, and
+    // without its styles.
     QFont font = ClueBar->font();
     auto fits = [&](const QFont &f) {
         return QFontMetrics(f).boundingRect(room, Qt::TextWordWrap, text).height() <= room.height();
@@ -560,18 +612,41 @@ void TRunKelvoForm1::ClueListDrawItem(TClueListBox *control, int index, const QR
                                                      EntryLineLimit()))
                     .first;
     const TClueLines &lines = found->second;
+    // The lines are the entry's own stretches, in order: each one's place in
+    // the entry places the clue's bold and italic stretches in it.
+    const TFullClue *clue = StyledClue(control, index);
+    const long clueAt = clue ? long(entry.size() - ClueShown(*clue).size()) : 0;
+    size_t from = 0;
+    auto out = [&](int x, int y, const std::string &line) {
+        const size_t at = clue ? entry.find(line, from) : std::string::npos;
+        if (at == std::string::npos) {
+            canvas.TextOut(x, y, line);
+            return;
+        }
+        from = at + line.size();
+        canvas.Painter.setPen(canvas.TextColor);
+        DrawStyledLine(canvas.Painter, canvas.Font, x, y, line, clueAt - long(at), clue->Styles);
+    };
     canvas.FillRect(rect);
-    canvas.TextOut(rect.left() + 2, rect.top(), lines.First);
+    out(rect.left() + 2, rect.top(), lines.First);
     const int x = rect.left() + 2 + canvas.TextWidth("999");
     const int t = canvas.TextHeight("H");
     if (!lines.Second.empty())
-        canvas.TextOut(x, rect.top() + t - 1, lines.Second);
+        out(x, rect.top() + t - 1, lines.Second);
     if (!lines.Third.empty())
-        canvas.TextOut(x, rect.top() + 2 * t - 1, lines.Third);
+        out(x, rect.top() + 2 * t - 1, lines.Third);
     if (!lines.Fourth.empty())
-        canvas.TextOut(x, rect.top() + 3 * t - 1, lines.Fourth);
+        out(x, rect.top() + 3 * t - 1, lines.Fourth);
     for (size_t i = 0; i < lines.More.size(); ++i)
-        canvas.TextOut(x, rect.top() + int(4 + i) * t - 1, lines.More[i]);
+        out(x, rect.top() + int(4 + i) * t - 1, lines.More[i]);
+}
+
+const TFullClue *TRunKelvoForm1::StyledClue(const TClueListBox *list, int index) const
+{
+    const std::vector<TFullClue> &clues = list == AcrList ? FullPuzzle.Across : FullPuzzle.Down;
+    if (FullPuzzle.FromRecord || index < 0 || size_t(index) >= clues.size() || clues[size_t(index)].Styles.empty())
+        return nullptr;
+    return &clues[size_t(index)];
 }
 
 namespace {

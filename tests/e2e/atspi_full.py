@@ -1,7 +1,8 @@
 # SPDX-License-Identifier: MIT
 """Crossword files that carry more than the classic puzzle program holds,
 played as a solver plays them and read back the way a screen reader reads
-them (AT-SPI): with `RunKelvo FILE` and as packed puzzle programs.
+them (AT-SPI): with `RunKelvo FILE` and as packed puzzle programs, and a
+barred .jpz file that the test writes itself.
 
     with-atspi-bus.sh python3 atspi_full.py RUNKELVO-PACK PLAYER FIXTURES-DIR
 
@@ -200,12 +201,51 @@ def scrambled_file(pack, player, fixtures):
     solver.quit()
 
 
+BARRED_JPZ = """<?xml version="1.0" encoding="UTF-8"?>
+<crossword-compiler-applet xmlns="http://crossword.info/xml/crossword-compiler-applet">
+<rectangular-puzzle xmlns="http://crossword.info/xml/rectangular-puzzle">
+<metadata><title>Barred</title><creator>Ann</creator></metadata>
+<crossword><grid width="3" height="3">
+<cell x="1" y="1" solution="C" number="1"/><cell x="2" y="1" solution="A" number="2"/>
+<cell x="3" y="1" solution="T" number="3"/>
+<cell x="1" y="2" solution="A" right-bar="true"/><cell x="2" y="2" solution="R" number="4"/>
+<cell x="3" y="2" solution="E"/>
+<cell x="1" y="3" solution="T" number="5"/><cell x="2" y="3" solution="E"/><cell x="3" y="3" solution="N"/>
+</grid>
+<word id="1" x="1-3" y="1"/><word id="2" x="2-3" y="2"/><word id="3" x="1-3" y="3"/>
+<word id="4" x="1" y="1-3"/><word id="5" x="2" y="1-3"/><word id="6" x="3" y="1-3"/>
+<clues><title><b>Across</b></title><clue word="1" number="1">Pet</clue><clue word="2" number="4" format="2">Regarding</clue>
+<clue word="3" number="5">Number</clue></clues>
+<clues><title><b>Down</b></title><clue word="4" number="1">Motor</clue><clue word="5" number="2">Exist</clue>
+<clue word="6" number="3">Ten</clue></clues>
+</crossword></rectangular-puzzle></crossword-compiler-applet>
+"""
+
+
+def barred_jpz(pack, player, fixtures):
+    """A barred .jpz opened with RunKelvo FILE: each square's name gives the
+    words the file defines, a bar ending the across word before it."""
+    folder = tempfile.mkdtemp(prefix="runkelvo-barred-")
+    path = os.path.join(folder, "barred.jpz")
+    with open(path, "w", encoding="utf-8") as out:
+        out.write(BARRED_JPZ)
+    solver = Solver(pack, player, path).start()
+    words = {(1, 1): ", 1 across, 1 down", (1, 2): ", 2 down", (1, 3): ", 3 down", (2, 1): "",
+             (2, 2): ", 4 across", (2, 3): "", (3, 1): ", 5 across", (3, 2): "", (3, 3): ""}
+    for (row, col), numbers in sorted(words.items()):
+        name = fresh_name(solver.square(row, col))
+        expected = "Row %d, column %d%s," % (row, col, numbers)
+        check(name.startswith(expected), "square %d,%d reads %r, not %r..." % (row, col, name, expected))
+    solver.quit()
+
+
 def full_play(pack, player, fixtures):
     switch_accessibility_on()
     rebus_squares(pack, player, fixtures)
     wide_grid(pack, player, fixtures)
     clues_notes_and_circles(pack, player, fixtures)
     scrambled_file(pack, player, fixtures)
+    barred_jpz(pack, player, fixtures)
 
 
 if __name__ == "__main__":

@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: MIT
 // End-to-end tests of `RunKelvo FILE`: the player opens a .puz, an ipuz, a
-// puzzle text and a puzzle program directly, in the X server of
+// zipped .jpz, an Across Lite text, a puzzle text and a puzzle program directly, in the X server of
 // run-in-xvfb.sh, driven with xdotool and judged by the screen's pixels.
 #include "E2eSupport.h"
+#include "ZipWriter.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -35,6 +36,36 @@ const QByteArray Ipuz =
     " \"solution\": [[\"C\",\"A\",\"T\",\"#\"], [\"A\",\"#\",\"O\",\"X\"], [\"R\",\"A\",\"T\",\"E\"], [\"#\",\"T\",\"E\",\"N\"]],\n"
     " \"clues\": {\"Across\": [[1, \"Feline pet\"], [3, \"Yoked beast\"], [5, \"Speed\"], [7, \"Ten\"]],\n"
     "           \"Down\": [[1, \"Motor vehicle\"], [2, \"Carry-all bag\"], [4, \"Foreign\"], [6, \"Near\"]]}}\n";
+
+// The same puzzle as .jpz XML, words given by ranges and by cells.
+const char *const Jpz =
+    "<?xml version='1.0' encoding='UTF-8'?>\n"
+    "<crossword-compiler xmlns='http://crossword.info/xml/crossword-compiler'>"
+    "<rectangular-puzzle xmlns='http://crossword.info/xml/rectangular-puzzle'>"
+    "<metadata><title>Mini</title><creator>Jane Doe</creator></metadata><crossword><grid width='4' height='4'>"
+    "<cell x='1' y='1' solution='C' number='1'/><cell x='2' y='1' solution='A'/>"
+    "<cell x='3' y='1' solution='T' number='2'/><cell x='4' y='1' type='block'/>"
+    "<cell x='1' y='2' solution='A'/><cell x='2' y='2' type='block'/>"
+    "<cell x='3' y='2' solution='O' number='3'/><cell x='4' y='2' solution='X' number='4'/>"
+    "<cell x='1' y='3' solution='R' number='5'/><cell x='2' y='3' solution='A' number='6'/>"
+    "<cell x='3' y='3' solution='T'/><cell x='4' y='3' solution='E'/>"
+    "<cell x='1' y='4' type='block'/><cell x='2' y='4' solution='T' number='7'/>"
+    "<cell x='3' y='4' solution='E'/><cell x='4' y='4' solution='N'/></grid>"
+    "<word id='1' x='1-3' y='1'/><word id='3' x='3-4' y='2'/><word id='5' x='1-4' y='3'/><word id='7' x='2-4' y='4'/>"
+    "<word id='11' x='1' y='1-3'/><word id='12'><cells x='3' y='1'/><cells x='3' y='2'/><cells x='3' y='3'/>"
+    "<cells x='3' y='4'/></word><word id='14' x='4' y='2-4'/><word id='16' x='2' y='3-4'/>"
+    "<clues><title><b>Across</b></title><clue word='1' number='1'>Feline <i>pet</i></clue>"
+    "<clue word='3' number='3'>Yoked beast</clue><clue word='5' number='5' format='4'>Speed</clue>"
+    "<clue word='7' number='7'>Ten</clue></clues>"
+    "<clues><title><b>Down</b></title><clue word='11' number='1'>Motor vehicle</clue>"
+    "<clue word='12' number='2'>Carry-all bag</clue><clue word='14' number='4'>Foreign</clue>"
+    "<clue word='16' number='6'>Near</clue></clues></crossword></rectangular-puzzle></crossword-compiler>\n";
+
+// The same puzzle as an Across Lite text, its first square a rebus.
+const QByteArray AcrossLite =
+    "<ACROSS PUZZLE V2>\n<TITLE>\n Mini\n<AUTHOR>\n Jane Doe\n<COPYRIGHT>\n 2026\n<SIZE>\n 4x4\n<GRID>\n"
+    " 1AT.\n A.OX\n RATE\n .TEN\n<REBUS>\n 1:CH:C\n<ACROSS>\n Feline pet\n Yoked beast\n Speed\n Ten\n"
+    "<DOWN>\n Motor vehicle\n Carry-all bag\n Foreign\n Near\n";
 
 // The screen position of a window's client area.
 QPoint ClientOrigin(const QString &id)
@@ -69,6 +100,7 @@ private slots:
     void eachKindOfFileIsPlayedAndKeepsItsLetters_data();
     void eachKindOfFileIsPlayedAndKeepsItsLetters();
     void brokenPuzIsReportedWithStatusOne();
+    void varietyJpzIsReportedInOneSentence();
     void longCluesPlayWholeWithoutAMessage();
     void chooserOpensInDownloadsAndPlaysTheFileTyped();
 
@@ -211,6 +243,8 @@ void OpenEndToEnd::eachKindOfFileIsPlayedAndKeepsItsLetters_data()
     // 4 x 3, as the file has it.
     QTest::newRow(".puz") << "some.puz" << "SOME by RunKelvo tests" << QStringList{"CATS", "O#AH", "WINE"};
     QTest::newRow("ipuz") << "some.ipuz" << "SOME by Jane Doe" << minicat;
+    QTest::newRow("zipped .jpz") << "mini.jpz" << "MINI by Jane Doe" << minicat;
+    QTest::newRow("Across Lite text with a rebus") << "lite.txt" << "LITE by Jane Doe" << minicat;
     QTest::newRow("puzzle text") << "puzzle.txt" << "PUZZLE by Jane Doe" << minicat;
     QTest::newRow("puzzle program") << "prog.run" << "PROG by Jane Doe" << minicat;
 }
@@ -228,6 +262,10 @@ void OpenEndToEnd::eachKindOfFileIsPlayedAndKeepsItsLetters()
         CHECKED(file = Put(name, fixture.readAll()));
     } else if (name.endsWith(QLatin1String(".ipuz"))) {
         CHECKED(file = Put(name, Ipuz));
+    } else if (name.endsWith(QLatin1String(".jpz"))) {
+        CHECKED(file = Put(name, Zip({{"mini.xml", Jpz}})));
+    } else if (name == QLatin1String("lite.txt")) {
+        CHECKED(file = Put(name, AcrossLite));
     } else if (name.endsWith(QLatin1String(".txt"))) {
         QVERIFY(QFile::copy(minicat, file = Dir->filePath(name)));
     } else {
@@ -285,6 +323,24 @@ void OpenEndToEnd::brokenPuzIsReportedWithStatusOne()
     QCOMPARE(outcome.ExitCode, 1);
     QVERIFY2(outcome.Err.startsWith(file.toLocal8Bit() + ": "), outcome.Err.constData());
     QVERIFY(VisibleWindows(QStringLiteral("^BROKEN")).isEmpty());
+}
+
+// A puzzle of another kind: one message box, no board, status 1.
+void OpenEndToEnd::varietyJpzIsReportedInOneSentence()
+{
+    QString file;
+    CHECKED(file = Put(QStringLiteral("quote.jpz"),
+                       Zip({{"quote.xml", "<crossword-compiler-applet><rectangular-puzzle><metadata/><acrostic>"
+                                          "<grid width='10' height='2'/></acrostic></rectangular-puzzle>"
+                                          "</crossword-compiler-applet>"}})));
+    QProcess *player;
+    CHECKED(player = Launch({file}));
+    CHECKED(Dismiss(QStringLiteral("RunKelvo")));
+    const TRun outcome = Finish(*player);
+    QVERIFY(outcome.Finished);
+    QCOMPARE(outcome.ExitCode, 1);
+    QCOMPARE(outcome.Err, file.toLocal8Bit() + ": this .jpz file holds an acrostic; RunKelvo plays crosswords\n");
+    QVERIFY(VisibleWindows(QStringLiteral("^QUOTE")).isEmpty());
 }
 
 void OpenEndToEnd::longCluesPlayWholeWithoutAMessage()

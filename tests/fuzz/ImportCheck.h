@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// Checks shared by the importer targets (.puz and ipuz).
+// Checks shared by the importer targets (.puz, ipuz, .jpz, .xd, Across Lite text).
 #pragma once
 
 #include "FuzzSupport.h"
@@ -44,11 +44,12 @@ inline TImportOptions ImportOptionsFrom(uint8_t b)
     return options;
 }
 
-inline void CheckMessages(const std::vector<TPuzzleError> &messages)
+// `lines`: the source is text whose messages may name a line (.xd, Across
+// Lite); other imported sources have no lines.
+inline void CheckMessages(const std::vector<TPuzzleError> &messages, bool lines = false)
 {
-    // Imported sources have no lines.
     for (const TPuzzleError &m : messages) {
-        FUZZ_CHECK(m.Line == 0);
+        FUZZ_CHECK(lines ? m.Line >= 0 : m.Line == 0);
         FUZZ_CHECK(!m.Message.empty());
         CheckMessageIsOneSafeLine(m.Message);
     }
@@ -87,10 +88,10 @@ inline void CheckFull(const TFullPuzzle &full)
 // An import ends in errors, or in a full puzzle (see CheckFull) and the
 // model of its record copy: a square of at most MAX_GRID rows that the
 // builder takes, unless the grid has more words than a record holds.
-inline void CheckImport(const TImportResult &result, const TImportOptions &options)
+inline void CheckImport(const TImportResult &result, const TImportOptions &options, bool lines = false)
 {
-    CheckMessages(result.Errors);
-    CheckMessages(result.Warnings);
+    CheckMessages(result.Errors, lines);
+    CheckMessages(result.Warnings, lines);
     if (!result.Ok())
         return;
 

@@ -4,6 +4,7 @@
 #include "FuzzSupport.h"
 
 #include "puzzle/Cp1252.h"
+#include "puzzle/FullPuzzleCodec.h"
 #include "puzzle/PuzzleRecord.h"
 
 #include <cstdio>
@@ -535,6 +536,41 @@ void IpuzSeeds()
 })"));
 }
 
+// Full puzzles with bars on either side of an edge, a void and a given
+// square, shading beside a bar, and clues with styles and enumerations:
+//
+//     A | B C        across: 2 BC, 4 DE, 5 GH
+//     D   E | F      down:   1 ADG, 2 BE, 3 CF
+//          ---
+//     G   H   ~
+void FullPuzzleSeeds()
+{
+    TFullPuzzle puzzle;
+    puzzle.Resize(3, 3);
+    const char *answers = "ABCDEFGH";
+    for (int i = 0; i < 8; ++i)
+        puzzle.Cells[size_t(i)].Answer = std::string(1, answers[i]);
+    puzzle.Cells[8].Black = puzzle.Cells[8].Void = true;
+    puzzle.Cells[puzzle.Index(1, 1)].Bars = BAR_RIGHT;
+    puzzle.Cells[puzzle.Index(3, 2)].Bars = BAR_LEFT;
+    puzzle.Cells[puzzle.Index(2, 2)].Bars = BAR_BOTTOM;
+    puzzle.Cells[puzzle.Index(3, 2)].Shade = 0xC0C0C0;
+    puzzle.Cells[puzzle.Index(2, 1)].Given = true;
+    puzzle.Entries[puzzle.Index(2, 1)] = "B";
+    puzzle.Entries[puzzle.Index(1, 1)] = "A";
+    puzzle.Across = {{2, "Bold and then italic", {{0, 4, STYLE_BOLD}, {14, 6, STYLE_ITALIC}}, "2"},
+                     {4, "Caf\xC3\xA9 half", {{0, 5, STYLE_BOLD | STYLE_ITALIC}}, ""},
+                     {5, "Two letters (2)", {}, "2"}};
+    puzzle.Down = {{1, "Down one", {}, "3"}, {2, "Down two", {}, "1-1"}, {3, "Down three", {}, ""}};
+    puzzle.Title = "Barred";
+    puzzle.CollectAlphabet();
+    Write("fullpuzzle", "barred.bin", EncodeFullPuzzle(puzzle));
+    puzzle.HasSolution = false;
+    for (TFullClue &clue : puzzle.Across)
+        clue.Styles.clear();
+    Write("fullpuzzle", "barred-enumerations.bin", FullPuzzleWithTrailer(puzzle) + std::string(RECORD_SIZE, '\0'));
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -551,5 +587,6 @@ int main(int argc, char **argv)
     TextPuzzleSeeds();
     PuzSeeds();
     IpuzSeeds();
+    FullPuzzleSeeds();
     return 0;
 }

@@ -300,7 +300,10 @@ private slots:
         QTest::addColumn<QString>("message");
         QJsonObject root = ExampleIpuz();
         root["kind"] = QJsonArray{"http://ipuz.org/sudoku#1"};
-        QTest::newRow("a sudoku") << Json(root) << "the ipuz file is not a crossword (its kind is http://ipuz.org/sudoku#1)";
+        QTest::newRow("a sudoku") << Json(root) << "this ipuz file holds a sudoku; RunKelvo plays crosswords";
+        root["kind"] = QJsonArray{"http://example.com/spiral#1"};
+        QTest::newRow("a kind of its own") << Json(root)
+                                           << "the ipuz file is not a crossword (its kind is http://example.com/spiral#1)";
         root.remove("kind");
         QTest::newRow("no kind") << Json(root) << "not an ipuz file: it has no \"kind\" list";
         root = ExampleIpuz();
@@ -330,7 +333,7 @@ private slots:
         }
     }
 
-    void rebusAndStyledSquaresAreKeptAndLeftOutOnesWarnedAbout()
+    void rebusAndStyledSquaresAreKeptAndLeftOutOnesAreVoid()
     {
         QJsonObject root = ExampleIpuz();
         SetSquare(root, "solution", 3, 4, "Rho");
@@ -339,7 +342,8 @@ private slots:
         SetSquare(root, "puzzle", 2, 3, QJsonObject{{"cell", 3}, {"style", QJsonObject{{"shapebg", "circle"}}}});
         const TImportResult imported = ReadIpuz(Json(root).toStdString(), {});
         QVERIFY2(imported.Ok(), qPrintable(Joined(imported.Errors)));
-        QCOMPARE(Joined(imported.Warnings), QString("squares left out of the grid (null) become black squares"));
+        QCOMPARE(Joined(imported.Warnings), QString());
+        QVERIFY(imported.Full.IsVoid(4, 1));
         QCOMPARE(imported.Full.Answer(4, 3), std::string("RHO"));
         QVERIFY(imported.Full.Cell(3, 2).Circled);
         QCOMPARE(RecordAsBytes(BuildPuzzleRecord(imported.Model).Record), RecordAsBytes(BuildText(ExampleText()).Record));

@@ -6,10 +6,12 @@
 #include "CommandRunner.h"
 #include "PackFixtures.h"
 #include "PuzWriter.h"
+#include "ZipWriter.h"
 
 #include <QDir>
 #include <QFile>
 #include <QMap>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <sys/stat.h>
@@ -69,6 +71,43 @@ bool HoldsControlCharacter(const QByteArray &bytes)
             return true;
     }
     return false;
+}
+
+// A .jpz file of one across word over a grid `width` squares wide, whose
+// clue is `clue`; `doctype` goes before the root.
+std::string WideJpz(int width, const std::string &clue, const std::string &doctype = "")
+{
+    std::string cells;
+    for (int x = 1; x <= width; ++x)
+        cells += "<cell x='" + std::to_string(x) + "' y='1' solution='A'/>";
+    return "<?xml version='1.0'?>" + doctype + "<crossword-compiler><rectangular-puzzle><crossword><grid width='"
+        + std::to_string(width) + "' height='1'>" + cells + "</grid><word id='1' x='1-" + std::to_string(width)
+        + "' y='1'/><clues><title>Across</title><clue word='1'>" + clue
+        + "</clue></clues></crossword></rectangular-puzzle></crossword-compiler>";
+}
+
+QByteArray RandomBytes(int size, char first)
+{
+    QByteArray bytes(size, '\0');
+    QRandomGenerator generator(22);
+    for (char &byte : bytes)
+        byte = static_cast<char>(generator.bounded(256));
+    bytes[0] = first;
+    return bytes;
+}
+
+// The archive with the sizes its headers give for its one member set to
+// `size`: a member that inflates to more than it says.
+QByteArray WithStatedSize(QByteArray zip, quint32 size)
+{
+    auto put = [&zip, size](qsizetype at) {
+        for (int i = 0; i < 4; ++i)
+            zip[at + i] = static_cast<char>((size >> (8 * i)) & 0xFF);
+    };
+    put(22); // the local header's uncompressed size
+    const qsizetype central = zip.indexOf(QByteArray("PK\x01\x02", 4));
+    put(central + 24);
+    return zip;
 }
 } // namespace
 
@@ -163,6 +202,90 @@ private slots:
         QTest::newRow("a warning to a full standard error")
             << "ex.txt" << example << int(NO_SPECIAL) << QStringList{"ex.txt", "--key", "1234", "-o", "new.run"} + pack
             << QByteArray() << "" << "/dev/full" << 1 << "" << QByteArray() << QStringList{"new.run"};
+    }
+
+
+    // Files that are not what they say, or are built to exhaust the packer,
+    // end with one line on the standard error; nothing of another file is
+    // shown.
+    void hostileFilesEndInOneSentence_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<int>("exit");
+        QTest::addColumn<QString>("message"); // how its one line of standard error begins; empty for none
+
+        const std::string jpz = WideJpz(3, "Fine");
+        const QByteArray zipped = Zip({{"p.jpz", jpz}});
+        const QByteArray bomb = Zip({{"p.jpz", std::string(20 * 1024 * 1024, ' ')}});
+        QTest::newRow("zipped") << "z.jpz" << zipped << 0 << "";
+        QTest::newRow("truncated ZIP") << "t.jpz" << zipped.left(zipped.size() / 2) << 1
+                                       << "t.jpz: the ZIP archive is cut short or damaged";
+        QTest::newRow("ZIP bomb") << "bomb.jpz" << bomb << 1
+                                  << "bomb.jpz: the file in the ZIP archive is 20971520 bytes; a puzzle file is at most"
+                                     " 8388608";
+        QTest::newRow("ZIP bomb that understates its size") << "liar.jpz" << WithStatedSize(bomb, 100) << 1
+                                                            << "liar.jpz: the file in the ZIP archive inflates to more"
+                                                               " than the 8388608 bytes a puzzle file may have";
+        const std::string laughs = "<!DOCTYPE lolz [<!ENTITY lol 'lol'>"
+                                   "<!ENTITY lol1 '&lol;&lol;&lol;&lol;&lol;&lol;&lol;&lol;&lol;&lol;'>"
+                                   "<!ENTITY lol2 '&lol1;&lol1;&lol1;&lol1;&lol1;&lol1;&lol1;&lol1;&lol1;&lol1;'>"
+                                   "<!ENTITY lol3 '&lol2;&lol2;&lol2;&lol2;&lol2;&lol2;&lol2;&lol2;&lol2;&lol2;'>"
+                                   "<!ENTITY lol4 '&lol3;&lol3;&lol3;&lol3;&lol3;&lol3;&lol3;&lol3;&lol3;&lol3;'>"
+                                   "<!ENTITY lol5 '&lol4;&lol4;&lol4;&lol4;&lol4;&lol4;&lol4;&lol4;&lol4;&lol4;'>"
+                                   "<!ENTITY lol6 '&lol5;&lol5;&lol5;&lol5;&lol5;&lol5;&lol5;&lol5;&lol5;&lol5;'>"
+                                   "<!ENTITY lol7 '&lol6;&lol6;&lol6;&lol6;&lol6;&lol6;&lol6;&lol6;&lol6;&lol6;'>"
+                                   "<!ENTITY lol8 '&lol7;&lol7;&lol7;&lol7;&lol7;&lol7;&lol7;&lol7;&lol7;&lol7;'>"
+                                   "<!ENTITY lol9 '&lol8;&lol8;&lol8;&lol8;&lol8;&lol8;&lol8;&lol8;&lol8;&lol8;'>]>";
+        QTest::newRow("billion laughs") << "laughs.jpz" << QByteArray::fromStdString(WideJpz(3, "&lol9;", laughs)) << 1
+                                        << "laughs.jpz: not a .jpz file: its XML is not well-formed: line 1: ";
+        QTest::newRow("external entity naming a local file")
+            << "xxe.jpz"
+            << QByteArray::fromStdString(WideJpz(3, "&xxe;", "<!DOCTYPE x [<!ENTITY xxe SYSTEM 'secret.txt'>]>")) << 1
+            << "xxe.jpz: not a .jpz file: its XML declares the entity &xxe; as the file \"secret.txt\"; entities from"
+               " other files are never read";
+        QTest::newRow("grid over 64 squares wide (.jpz)") << "big.jpz" << QByteArray::fromStdString(WideJpz(65, "x"))
+                                                        << 1
+                                                        << "big.jpz: the grid is 65 x 1 squares; the player plays"
+                                                           " grids of at most 64 x 64";
+        QTest::newRow("grid over 64 squares wide (.xd)")
+            << "big.xd" << QByteArray("Title: Big\n\n\n" + QByteArray(65, 'A') + "\n\n\nA1. x ~ A\n") << 1
+            << "big.xd:4: the grid row is 65 squares wide; the player plays grids of at most 64";
+        QTest::newRow("a clue of 100,000 characters") << "long.jpz"
+                                                      << QByteArray::fromStdString(WideJpz(3, std::string(100000, 'x')))
+                                                      << 0 << "";
+        QTest::newRow("random bytes named .jpz") << "r.jpz" << RandomBytes(4096, '\x9C') << 1
+                                                 << "r.jpz: not a .jpz file: it is neither a ZIP archive nor XML";
+        QTest::newRow("random bytes named .xd") << "r.xd" << RandomBytes(4096, '\x9C') << 1 << "r.xd: not an .xd file";
+        QTest::newRow("prose") << "r.txt" << QByteArray("Dear solver,\nthe puzzle follows.\n") << 1
+                               << "r.txt: not a crossword file RunKelvo reads: it reads .puz, .ipuz, .jpz";
+        QTest::newRow("an acrostic") << "v.jpz"
+                                     << QByteArray("<crossword-compiler-applet><rectangular-puzzle><acrostic/>"
+                                                   "</rectangular-puzzle></crossword-compiler-applet>")
+                                     << 1 << "v.jpz: this .jpz file holds an acrostic; RunKelvo plays crosswords";
+    }
+
+    void hostileFilesEndInOneSentence()
+    {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, bytes);
+        QFETCH(int, exit);
+        QFETCH(QString, message);
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        WriteFile(folder.filePath(name), bytes);
+        WriteFile(folder.filePath("secret.txt"), "TOPSECRET");
+        TStreams streams;
+        streams.TimeoutMs = 20000;
+        const TRun run = RunPacker(folder.path(), {"--open", name}, streams);
+        QVERIFY2(run.Exit == exit, run.Err.constData());
+        if (message.isEmpty()) {
+            QVERIFY2(run.Err.isEmpty(), run.Err.constData());
+        } else {
+            QCOMPARE(run.Err.count('\n'), 1);
+            QVERIFY2(QString::fromUtf8(run.Err).startsWith(message), run.Err.constData());
+        }
+        QVERIFY(!run.Out.contains("TOPSECRET") && !run.Err.contains("TOPSECRET"));
     }
 
     void refusesWhatIsUnsafeAndChangesNothing()

@@ -56,6 +56,8 @@ private slots:
     void noGridGivesEmptyLists();
     void wordOrderOfTheNthAcrossAndDownWord();
     void clueRefSearchFindsEachWordsFirstSquare();
+    void enumerationFollowsTheClueUnlessItEndsWithIt_data();
+    void enumerationFollowsTheClueUnlessItEndsWithIt();
 };
 
 void ClueListsTest::numberFieldIsThreeWideUpTo99_data()
@@ -213,6 +215,35 @@ void ClueListsTest::clueRefSearchFindsEachWordsFirstSquare()
         QCOMPARE(none.Col, 0);
         QCOMPARE(none.Row, 0);
     }
+}
+
+void ClueListsTest::enumerationFollowsTheClueUnlessItEndsWithIt_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("enumeration");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("added") << "Fish" << "4" << "Fish (4)";
+    QTest::newRow("several words") << "Big fish" << "3,4" << "Big fish (3,4)";
+    QTest::newRow("already there") << "Big fish (3,4)" << "3,4" << "Big fish (3,4)";
+    QTest::newRow("already there with blanks") << "Big fish (3, 4) " << "3,4" << "Big fish (3, 4) ";
+    QTest::newRow("other brackets at the end") << "Fish (tin)" << "4" << "Fish (tin) (4)";
+    QTest::newRow("another enumeration at the end") << "Big fish (4)" << "3,4" << "Big fish (4) (3,4)";
+    QTest::newRow("brackets earlier only") << "(3,4) big fish" << "3,4" << "(3,4) big fish (3,4)";
+    QTest::newRow("hyphen") << "Salt water" << "4-5" << "Salt water (4-5)";
+    QTest::newRow("no enumeration") << "Fish (4)" << "" << "Fish (4)";
+    QTest::newRow("no text") << "" << "5" << "(5)";
+    QTest::newRow("only a bracket") << ")" << "5" << ") (5)";
+}
+
+void ClueListsTest::enumerationFollowsTheClueUnlessItEndsWithIt()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, enumeration);
+    QFETCH(QString, shown);
+    TFullClue clue;
+    clue.Text = text.toStdString();
+    clue.Enumeration = enumeration.toStdString();
+    QCOMPARE(QString::fromStdString(ClueShown(clue)), shown);
 }
 
 QTEST_APPLESS_MAIN(ClueListsTest)

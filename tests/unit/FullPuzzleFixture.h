@@ -3,8 +3,9 @@
 //
 //     FullPuzzleFromDrawing("CAT#/O#RE/[TH]ROW")
 //
-// '#' is a black square, a letter is a white square's answer, and a bracketed
-// run ("[TH]") is one rebus square. The solver's letters are drawn the same
+// '#' is a black square, '~' a void one, a letter is a white square's answer,
+// and a bracketed run ("[TH]") is one rebus square. '|' after a square puts a
+// bar on its right edge, '_' one on its bottom edge ("AB|C/DE_F"). The solver's letters are drawn the same
 // way, with '.' for an empty square and lower case for a pencilled letter.
 //
 // Toolkit-free on purpose, so that any test folder can use it.
@@ -61,7 +62,40 @@ inline TFullPuzzle FullPuzzleFromSquares(const std::vector<std::vector<std::stri
 
 inline TFullPuzzle FullPuzzleFromDrawing(const std::string &drawing)
 {
-    return FullPuzzleFromSquares(SquaresOfDrawing(drawing));
+    struct TBar {
+        int Col, Row;
+        uint8_t Edge;
+    };
+    std::vector<TBar> bars;
+    std::string squares;
+    int col = 0, row = 1;
+    bool inRebus = false;
+    for (const char c : drawing) {
+        if (c == '|' || c == '_') {
+            bars.push_back({col, row, c == '|' ? BAR_RIGHT : BAR_BOTTOM});
+            continue;
+        }
+        squares += c;
+        if (c == '/') {
+            ++row;
+            col = 0;
+        } else if (c == ']') {
+            inRebus = false;
+        } else if (!inRebus) {
+            ++col;
+            inRebus = c == '[';
+        }
+    }
+    TFullPuzzle puzzle = FullPuzzleFromSquares(SquaresOfDrawing(squares));
+    for (const TBar &bar : bars)
+        if (puzzle.InGrid(bar.Col, bar.Row))
+            puzzle.Cells[puzzle.Index(bar.Col, bar.Row)].Bars |= bar.Edge;
+    for (TFullCell &cell : puzzle.Cells)
+        if (cell.Answer == "~") {
+            cell = TFullCell{};
+            cell.Black = cell.Void = true;
+        }
+    return puzzle;
 }
 
 // Gives every word the clue "A<n>" or "D<n>", n its number, and collects
@@ -74,9 +108,9 @@ inline void NameWordClues(TFullPuzzle &puzzle)
             const bool across = IsAcrossStart(puzzle, col, row), down = IsDownStart(puzzle, col, row);
             number += across || down;
             if (across)
-                puzzle.Across.push_back({number, "A" + std::to_string(number)});
+                puzzle.Across.push_back({number, "A" + std::to_string(number), {}, {}});
             if (down)
-                puzzle.Down.push_back({number, "D" + std::to_string(number)});
+                puzzle.Down.push_back({number, "D" + std::to_string(number), {}, {}});
         }
     puzzle.CollectAlphabet();
 }

@@ -10,6 +10,7 @@
 #include "puzzle/FullPuzzleCodec.h"
 #include "puzzle/ProgressFile.h"
 #include "puzzle/ProgressStore.h"
+#include "TestFiles.h"
 
 #include <QtTest>
 
@@ -33,6 +34,26 @@ TFullPuzzle RebusPuzzle()
     puzzle.Across[0].Text = std::string(269, 'x');
     return puzzle;
 }
+
+// 3 by 3: a void corner, bars given on either side of an edge, a given
+// letter, and a cryptic clue in italics and bold with its enumeration.
+TFullPuzzle BarredPuzzle()
+{
+    TFullPuzzle puzzle = fixture::FullPuzzleFromDrawing("~A|B/CD_E/FGH");
+    puzzle.Cells[puzzle.Index(3, 3)].Bars |= BAR_TOP;
+    puzzle.Cells[puzzle.Index(3, 2)].Given = true;
+    fixture::NameWordClues(puzzle);
+    puzzle.Across[1] = {4, "Caf\xC3\xA9 owner, at first", {{0, 5, STYLE_ITALIC}, {6, 5, STYLE_BOLD | STYLE_ITALIC}}, "3"};
+    return puzzle;
+}
+
+// A puzzle whose clue carries one styled stretch.
+TFullPuzzle StyledAt(uint32_t start, uint32_t length, uint8_t style)
+{
+    TFullPuzzle puzzle = BarredPuzzle();
+    puzzle.Across[1].Styles = {{start, length, style}};
+    return puzzle;
+}
 } // namespace
 
 class FullPuzzleTest : public QObject {
@@ -42,6 +63,8 @@ private slots:
     void recordBecomesTheSamePuzzleInFull();
     void everyRecordByteSurvivesAsText();
     void encodedPuzzleDecodesToItself();
+    void barsVoidGivenLettersAndClueStylesTravelInTheEncoding();
+    void encodingsOfShippedProgramsReadAndWriteByteForByte();
     void damagedEncodingsAreRefusedWithAReason_data();
     void damagedEncodingsAreRefusedWithAReason();
     void tailOfAProgramGivesRecordAndFullPuzzle();
@@ -101,6 +124,40 @@ void FullPuzzleTest::encodedPuzzleDecodesToItself()
     QVERIFY(back == puzzle);
 }
 
+void FullPuzzleTest::barsVoidGivenLettersAndClueStylesTravelInTheEncoding()
+{
+    const TFullPuzzle puzzle = BarredPuzzle();
+    TFullPuzzle back;
+    std::string error;
+    QVERIFY2(DecodeFullPuzzle(EncodeFullPuzzle(puzzle), back, error), error.c_str());
+    QVERIFY(back == puzzle);
+    QVERIFY(back.IsVoid(1, 1) && back.IsBlack(1, 1));
+    QVERIFY(back.BarRightOf(2, 1) && back.BarBelow(2, 2) && back.BarBelow(3, 2));
+    QCOMPARE(back.Across[1].Enumeration, std::string("3"));
+}
+
+// The seeds were written by the programs already shipped: a puzzle without
+// the later features has the same bytes now.
+void FullPuzzleTest::encodingsOfShippedProgramsReadAndWriteByteForByte()
+{
+    for (const char *name : {"full-ipuz-puzzle.bin", "open-full.bin", "open-notes.bin", "open-rebus.bin"}) {
+        const QByteArray read = ReadFile(QStringLiteral(RUNKELVO_FULL_SEEDS "/") + QLatin1String(name));
+        QVERIFY2(read != "<unreadable>", name);
+        const std::string bytes = read.toStdString();
+        TFullPuzzle puzzle;
+        std::string error;
+        if (DecodeFullPuzzle(bytes, puzzle, error)) {
+            QVERIFY2(EncodeFullPuzzle(puzzle) == bytes, name);
+            continue;
+        }
+        TPuzzleTail tail;
+        QVERIFY2(SplitPuzzleTail(bytes, tail, error) && tail.HasFull, name);
+        const std::string carried = FullPuzzleWithTrailer(tail.Full);
+        QVERIFY2(bytes.size() >= carried.size() + RECORD_SIZE, name);
+        QVERIFY2(bytes.compare(bytes.size() - RECORD_SIZE - carried.size(), carried.size(), carried) == 0, name);
+    }
+}
+
 void FullPuzzleTest::damagedEncodingsAreRefusedWithAReason_data()
 {
     QTest::addColumn<QByteArray>("bytes");
@@ -115,6 +172,10 @@ void FullPuzzleTest::damagedEncodingsAreRefusedWithAReason_data()
     std::string bad = good;
     bad[bad.find("Title")] = char(0xFF);
     QTest::newRow("text not UTF-8") << QByteArray::fromStdString(bad);
+    QTest::newRow("style past the clue's end") << QByteArray::fromStdString(EncodeFullPuzzle(StyledAt(20, 9, STYLE_BOLD)));
+    QTest::newRow("style inside a character") << QByteArray::fromStdString(EncodeFullPuzzle(StyledAt(0, 4, STYLE_BOLD)));
+    QTest::newRow("style of no kind") << QByteArray::fromStdString(EncodeFullPuzzle(StyledAt(0, 3, 4)));
+    QTest::newRow("empty style") << QByteArray::fromStdString(EncodeFullPuzzle(StyledAt(1, 0, STYLE_ITALIC)));
 }
 
 void FullPuzzleTest::damagedEncodingsAreRefusedWithAReason()

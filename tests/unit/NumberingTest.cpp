@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: MIT
-// Word starts and clue numbers, derived from the black squares.
+// Word starts and clue numbers, derived from the black squares and bars.
+#include "FullPuzzleFixture.h"
 #include "RecordFixture.h"
 #include "TestPrinting.h"
 #include "logic/Numbering.h"
+#include "logic/WordOrder.h"
 
 #include <QtTest>
 
@@ -32,7 +34,48 @@ private slots:
     void lastColumnAndRowNeverStartAWordWhateverLiesBeyond();
     void oneByOneWhiteGridStartsBothWays();
     void wordStartsAreTheFirstSquaresOfRunsOfTwoOrMore();
+    void barsAndVoidSquaresEndWordsAsBlackSquaresDo_data();
+    void barsAndVoidSquaresEndWordsAsBlackSquaresDo();
 };
+
+namespace {
+// The words of one direction in Tab order, "number letters", comma-separated;
+// every square of a word must lead back to it.
+QString DrawnWords(const TFullPuzzle &puzzle, bool across)
+{
+    QStringList words;
+    for (const TWord &word : WordsInTabOrder(puzzle)) {
+        if (word.Across != across)
+            continue;
+        QString letters;
+        for (const TCell &square : SquaresOfWord(puzzle, word)) {
+            letters += QString::fromStdString(puzzle.Answer(square.Col, square.Row));
+            if (WordThrough(puzzle, square.Col, square.Row, across) != word)
+                letters += QStringLiteral("(not its word)");
+        }
+        words << QString::number(ClueNumberAt(puzzle, word.Col, word.Row)) + QLatin1Char(' ') + letters;
+    }
+    return words.join(QStringLiteral(", "));
+}
+
+// The same bars given on the other square of each edge.
+TFullPuzzle BarsOnTheOtherSide(TFullPuzzle puzzle)
+{
+    for (int row = 1; row <= puzzle.Height; ++row)
+        for (int col = 1; col <= puzzle.Width; ++col) {
+            uint8_t &bars = puzzle.Cells[puzzle.Index(col, row)].Bars;
+            if ((bars & BAR_RIGHT) && col < puzzle.Width) {
+                bars &= uint8_t(~BAR_RIGHT);
+                puzzle.Cells[puzzle.Index(col + 1, row)].Bars |= BAR_LEFT;
+            }
+            if ((bars & BAR_BOTTOM) && row < puzzle.Height) {
+                bars &= uint8_t(~BAR_BOTTOM);
+                puzzle.Cells[puzzle.Index(col, row + 1)].Bars |= BAR_TOP;
+            }
+        }
+    return puzzle;
+}
+} // namespace
 
 // Cell (1,1) starts 1 across and 1 down; (3,1) 2 down; (3,2) 3 across;
 // (4,2) 4 down; (1,3) 5 across; (2,3) 6 down; (2,4) 7 across.
@@ -237,6 +280,40 @@ void NumberingTest::wordStartsAreTheFirstSquaresOfRunsOfTwoOrMore()
                 QCOMPARE(ClueNumberAt(record, col, row), numbered);
             }
     }
+}
+
+void NumberingTest::barsAndVoidSquaresEndWordsAsBlackSquaresDo_data()
+{
+    QTest::addColumn<QString>("drawing");
+    QTest::addColumn<QString>("across");
+    QTest::addColumn<QString>("down");
+    QTest::newRow("bar cuts a lone letter off an across word")
+        << "A|BC/DEF/GHI" << "2 BC, 4 DEF, 5 GHI" << "1 ADG, 2 BEH, 3 CFI";
+    QTest::newRow("bar below starts a down word under it")
+        << "AB_C/DEF/GHI" << "1 ABC, 3 DEF, 5 GHI" << "1 ADG, 2 CFI, 4 EH";
+    QTest::newRow("bars split a row into two words")
+        << "AB|C|DE" << "1 AB, 2 DE" << "";
+    QTest::newRow("bar splits a row into two numbered words")
+        << "ABC|DE/FGHIJ" << "1 ABC, 4 DE, 6 FGHIJ" << "1 AF, 2 BG, 3 CH, 4 DI, 5 EJ";
+    QTest::newRow("bars on the grid's edge change nothing")
+        << "ABC|/DEF_" << "1 ABC, 4 DEF" << "1 AD, 2 BE, 3 CF";
+    QTest::newRow("void square ends words as a black one")
+        << "~AB/CDE/FGH" << "1 AB, 3 CDE, 4 FGH" << "1 ADG, 2 BEH, 3 CF";
+    QTest::newRow("no bars, no void: as black squares alone")
+        << "CAT#/O#RE/WORD" << "1 CAT, 3 RE, 5 WORD" << "1 COW, 2 TRR, 4 ED";
+}
+
+void NumberingTest::barsAndVoidSquaresEndWordsAsBlackSquaresDo()
+{
+    QFETCH(QString, drawing);
+    QFETCH(QString, across);
+    QFETCH(QString, down);
+    const TFullPuzzle puzzle = fixture::FullPuzzleFromDrawing(drawing.toStdString());
+    QCOMPARE(DrawnWords(puzzle, true), across);
+    QCOMPARE(DrawnWords(puzzle, false), down);
+    const TFullPuzzle mirrored = BarsOnTheOtherSide(puzzle);
+    QCOMPARE(DrawnWords(mirrored, true), across);
+    QCOMPARE(DrawnWords(mirrored, false), down);
 }
 
 QTEST_APPLESS_MAIN(NumberingTest)

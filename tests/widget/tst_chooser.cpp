@@ -140,7 +140,7 @@ void ChooserTest::typingANameChoosesTheFileAndRemembersItsFolder()
         QTest::keyClick(name, Qt::Key_Return);
     });
     QCOMPARE(QDir(directory), QDir(home.filePath(QStringLiteral("Downloads"))));
-    QCOMPARE(filters.value(0), QStringLiteral("Crossword files (*.puz *.ipuz *.txt *.run)"));
+    QCOMPARE(filters.value(0), QStringLiteral("Crossword files (*.puz *.ipuz *.jpz *.xd *.txt *.run)"));
     QCOMPARE(chosen, puzzle);
     // The next chooser opens where this one ended.
     const QSettings settings(QStringLiteral("RunKelvo"), QStringLiteral("RunKelvo"));

@@ -5,6 +5,7 @@
 #include "FullPuzzleFixture.h"
 #include "PlayerFixture.h"
 
+#include "logic/AnswerCheck.h"
 #include "logic/Numbering.h"
 #include "puzzle/Utf8Text.h"
 #include "view/Accessibility.h"
@@ -47,6 +48,34 @@ TFullPuzzle Themed()
     return puzzle;
 }
 
+// 4 x 3, a bar after B and one below C, a void square after K, I given:
+//
+//     A B | C D      across: 1 AB, 3 CD, 5 EFGH, 7 IJK
+//          ---
+//     E F   G H      down:   1 AEI, 2 BFJ, 4 DH, 6 GK
+//     I J   K ~
+TFullPuzzle Barred()
+{
+    TFullPuzzle puzzle = fixture::FullPuzzleFromDrawing("AB|C_D/EFGH/IJK~");
+    fixture::NameWordClues(puzzle);
+    puzzle.Cells[puzzle.Index(1, 3)].Given = true;
+    puzzle.Author = "Jane Doe";
+    puzzle.Across[1].Text = "Plain words then italic words";
+    puzzle.Across[1].Styles = {{17, 12, STYLE_ITALIC}};
+    puzzle.Across[1].Enumeration = "2";
+    return puzzle;
+}
+
+// Dark pixels on a line through the grid image, from `from` for `length`
+// steps of `step`.
+int DarkRun(const QImage &image, QPoint from, QPoint step, int length)
+{
+    int dark = 0;
+    for (int i = 0; i < length; ++i, from += step)
+        dark += image.pixelColor(from).lightness() < 64;
+    return dark;
+}
+
 // The record a packer would put behind it; its contents do not matter here.
 TPuzzleRecord Behind()
 {
@@ -81,6 +110,10 @@ private slots:
     void screenReadersHearCirclesShadingAndTheWholeRebus();
     void rebusEntriesAreBackAfterARestart();
     void puzzleWithoutASolutionSaysWhyItCannotCheck();
+    void barsAreThickLinesAndVoidSquaresShowTheBackground();
+    void selectionTypingChecksAndArrowsStopAtABar();
+    void givenLetterIsShownAndNeverChanges();
+    void italicStretchIsDrawnItalicInTheListAndTheClueBar();
 };
 
 void FullPuzzleTest::wideGridKeepsItsShapeAndGrowsTheWindow()
@@ -282,6 +315,150 @@ void FullPuzzleTest::puzzleWithoutASolutionSaysWhyItCannotCheck()
         QCOMPARE(p.Boxes.Seen, QStringList{why});
     }
     QCOMPARE(p.Entries(1), QStringLiteral("AB."));
+}
+
+void FullPuzzleTest::barsAreThickLinesAndVoidSquaresShowTheBackground()
+{
+    TPlayer p(Behind(), Barred());
+    QVERIFY(p.Start());
+    const QImage image = p.Image();
+    const int c = CellSize;
+    const int thick = std::max(2, (c * 3 + 10) / 20);
+    QVERIFY(thick >= 3);
+    // Across the edges of row 1, below the numbers: a line, then the bar after B.
+    const int span = thick + 12;
+    QCOMPARE(DarkRun(image, {c - span / 2, 3 * c / 4}, {1, 0}, span), 1);
+    QCOMPARE(DarkRun(image, {2 * c - span / 2, 3 * c / 4}, {1, 0}, span), thick);
+    // Down through the edge under C, and under D beside it.
+    QCOMPARE(DarkRun(image, {3 * c - 4, c - span / 2}, {0, 1}, span), thick);
+    QCOMPARE(DarkRun(image, {4 * c - 4, c - span / 2}, {0, 1}, span), 1);
+    // The void square is the grid's background, the window's, with no line
+    // of its own; K's line beside it stays.
+    const QColor ground = p.Form().GridBox->palette().color(QPalette::Button);
+    QCOMPARE(image.pixelColor(p.Interior(4, 3).center()), ground);
+    QCOMPARE(image.pixelColor(4 * c, 2 * c + c / 2), ground);
+    QCOMPARE(image.pixelColor(3 * c + c / 2, 3 * c), ground);
+    QCOMPARE(image.pixelColor(3 * c, 2 * c + c / 2), Black);
+    // A highlighted square keeps its bars.
+    p.Click(3, 1);
+    QCOMPARE(DarkRun(p.Image(), {2 * c - span / 2, 3 * c / 4}, {1, 0}, span), thick);
+    QCOMPARE(DarkRun(p.Image(), {3 * c - 4, c - span / 2}, {0, 1}, span), thick);
+}
+
+void FullPuzzleTest::selectionTypingChecksAndArrowsStopAtABar()
+{
+    TPlayer p(Behind(), Barred());
+    QVERIFY(p.Start());
+    TRunKelvoForm1 &form = p.Form();
+    auto highlighted = [&p](int row) {
+        QString out;
+        for (int col = 1; col <= 4; ++col)
+            out += p.Count(col, row, Yellow) > 0 ? QLatin1Char('Y') : QLatin1Char('.');
+        return out;
+    };
+    p.Click(1, 1);
+    QCOMPARE(highlighted(1), QStringLiteral("YY.."));
+    QCOMPARE(form.AcrList->ItemIndex(), 0);
+    // Arrows go square by square over the bar; the word there is selected.
+    p.Key(Qt::Key_Right);
+    QCOMPARE(highlighted(1), QStringLiteral(".Y.."));
+    p.Key(Qt::Key_Right);
+    QCOMPARE(p.CurrentCol(), 3);
+    QCOMPARE(highlighted(1), QStringLiteral("..YY"));
+    QCOMPARE(form.AcrList->ItemIndex(), 1);
+    QCOMPARE(form.ClueBarShown(), QStringLiteral("Plain words then italic words (2)"));
+    p.Key(Qt::Key_Left);
+    QCOMPARE(p.CurrentCol(), 2);
+    QCOMPARE(highlighted(1), QStringLiteral(".Y.."));
+    // Down from under the bar: G and K only.
+    p.Click(3, 2, Qt::RightButton);
+    QCOMPARE(highlighted(1), QStringLiteral("...."));
+    QCOMPARE(highlighted(2), QStringLiteral("..Y."));
+    QCOMPARE(highlighted(3), QStringLiteral("..Y."));
+    QCOMPARE(form.DwnList->ItemIndex(), 3);
+    // Typing ends the word at the bar as at a black square.
+    p.Click(1, 1);
+    p.Type(QStringLiteral("abz"));
+    QCOMPARE(p.Entries(1), QStringLiteral("AB.."));
+    QCOMPARE(form.Direction, DIR_NONE);
+    // Check Word checks the word up to the bar only.
+    FullPuzzle.SetEntry(3, 1, "X");
+    p.Click(1, 1);
+    form.CheckWordClick();
+    QCOMPARE(p.Count(3, 1, Red), 0);
+    p.Click(4, 1);
+    form.CheckWordClick();
+    QVERIFY(p.Count(3, 1, Red) > 0);
+    // The next word after AB is CD.
+    p.Click(2, 1);
+    form.NextWordClick(true);
+    QCOMPARE(p.CurrentCol(), 3);
+    QCOMPARE(p.CurrentRow(), 1);
+    QCOMPARE(CellAccessibleName(3, 1), QStringLiteral("Row 1, column 3, 3 across, X, wrong"));
+    QCOMPARE(CellAccessibleName(3, 2), QStringLiteral("Row 2, column 3, 6 down, empty"));
+    QCOMPARE(CellAccessibleName(4, 3), QStringLiteral("Row 3, column 4, no square"));
+    p.Click(4, 3);
+    QCOMPARE(form.Direction, DIR_NONE);
+}
+
+void FullPuzzleTest::givenLetterIsShownAndNeverChanges()
+{
+    TPlayer p(Behind(), Barred());
+    QVERIFY(p.Start());
+    TRunKelvoForm1 &form = p.Form();
+    QCOMPARE(p.Entries(3), QStringLiteral("I..#"));
+    QVERIFY(p.Count(1, 3, Navy) > 0);
+    QCOMPARE(CellAccessibleName(1, 3), QStringLiteral("Row 3, column 1, 7 across, given, I"));
+    p.Click(1, 3);
+    p.Type(QStringLiteral("xy"));
+    QCOMPARE(p.Entries(3), QStringLiteral("IY.#"));
+    p.Click(1, 3);
+    p.Key(Qt::Key_Insert);
+    QVERIFY(!form.RebusEntry);
+    p.Type(QStringLiteral("x"));
+    QCOMPARE(p.Entries(3), QStringLiteral("IY.#"));
+    p.Click(1, 3);
+    p.Key(Qt::Key_Delete);
+    form.ClearWordClick();
+    QCOMPARE(p.Entries(3), QStringLiteral("I..#"));
+    form.UndoClick();
+    form.UndoClick();
+    form.UndoClick();
+    QCOMPARE(p.Entries(3), QStringLiteral("I..#"));
+    // Solved with the given letter as it stands.
+    for (int row = 1; row <= 3; ++row)
+        for (int col = 1; col <= 4; ++col)
+            if (!(col == 1 && row == 3))
+                FullPuzzle.SetEntry(col, row, FullPuzzle.Answer(col, row));
+    FullPuzzle.SetEntry(1, 3, "Q");
+    QCOMPARE(FullPuzzle.Entry(1, 3), std::string("I"));
+    QVERIFY(IsGridCorrect(FullPuzzle));
+}
+
+void FullPuzzleTest::italicStretchIsDrawnItalicInTheListAndTheClueBar()
+{
+    TFullPuzzle plain = Barred();
+    plain.Across[1].Styles.clear();
+    QImage list[2];
+    QImage bar[2];
+    int at = 0;
+    for (const bool styled : {false, true}) {
+        TPlayer p(Behind(), styled ? Barred() : plain);
+        QVERIFY(p.Start());
+        TRunKelvoForm1 &form = p.Form();
+        QCOMPARE(form.AcrList->Entry(1), std::string("  3 Plain words then italic words (2)"));
+        const QRect entry = form.AcrList->visualItemRect(form.AcrList->item(1));
+        list[styled] = Grab(form.AcrList->viewport()).copy(entry);
+        p.Click(3, 1);
+        bar[styled] = Grab(form.ClueBar);
+        // Where "italic" begins in the list.
+        at = 2 + QFontMetrics(form.AcrList->font()).horizontalAdvance(QStringLiteral("  3 Plain words then "));
+    }
+    QVERIFY(list[0].size() == list[1].size() && at < list[0].width());
+    QCOMPARE(list[1].copy(0, 0, at - 2, list[1].height()), list[0].copy(0, 0, at - 2, list[0].height()));
+    QVERIFY(list[1].copy(at, 0, list[1].width() - at, list[1].height())
+            != list[0].copy(at, 0, list[0].width() - at, list[0].height()));
+    QVERIFY(bar[1] != bar[0]);
 }
 
 QTEST_MAIN(FullPuzzleTest)

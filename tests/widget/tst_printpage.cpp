@@ -73,7 +73,43 @@ private slots:
     void aCircledSquareHasACircleAndAShadedOneItsColour();
     void lettersArePrintedOnlyWhenAskedAndARebusWhole();
     void aSecondPageOnlyWhenTheCluesDoNotFitInTheSmallestFont();
+    void barsAreThickVoidSquaresLeftOutAndCluesKeepTheirItalics();
 };
+
+// AB|C / DE_F / GH~ : a bar after B, one under E, a void square last.
+void PrintPageTest::barsAreThickVoidSquaresLeftOutAndCluesKeepTheirItalics()
+{
+    TFullPuzzle puzzle = fixture::FullPuzzleFromDrawing("AB|C/DE_F/GH~");
+    fixture::NameWordClues(puzzle);
+    const TPrinted printed = Print(puzzle, false);
+    auto darkAcross = [&printed](QPointF from, QPointF step, int length) {
+        int dark = 0;
+        for (int i = 0; i < length; ++i, from += step)
+            dark += qGray(printed.Image.pixel(from.toPoint())) < 200;
+        return dark;
+    };
+    const int span = int(printed.Cell / 2);
+    const int line = darkAcross(printed.At(1, 1, 0.75, 0.7), {1, 0}, span);
+    const int bar = darkAcross(printed.At(2, 1, 0.75, 0.7), {1, 0}, span);
+    QVERIFY2(line >= 1 && bar >= 3 * line && bar >= printed.Cell * 0.13,
+             qPrintable(QStringLiteral("line %1, bar %2").arg(line).arg(bar)));
+    QVERIFY(darkAcross(printed.At(2, 2, 0.5, 0.75), {0, 1}, span) >= bar - 1);
+    // The void square is paper, and the border runs round it, not past it.
+    QVERIFY(!printed.Dark(printed.At(3, 3)));
+    QVERIFY(!printed.Dark(QPointF(printed.Grid.right() - 1, printed.At(3, 3).y())));
+    QVERIFY(printed.Dark(QPointF(printed.Grid.right() - 1, printed.At(3, 2).y())));
+    QVERIFY(printed.Dark(printed.At(3, 3, 0.0, 0.5)));
+    // A given letter is printed on a blank grid.
+    puzzle.Cells[puzzle.Index(1, 2)].Given = true;
+    const TPrinted given = Print(puzzle, false);
+    QVERIFY(given.Ink(1, 2, 0.3, 0.4, 0.7, 0.9) > 0);
+    QCOMPARE(printed.Ink(1, 2, 0.3, 0.4, 0.7, 0.9), 0);
+    // A clue's italic stretch changes the page; its enumeration is printed.
+    puzzle.Across[0].Enumeration = "2";
+    const QImage plain = Print(puzzle, false).Image;
+    puzzle.Across[0].Styles = {{0, 2, STYLE_ITALIC}};
+    QVERIFY(Print(puzzle, false).Image != plain);
+}
 
 void PrintPageTest::squaresAreBlackOrWhiteAsThePuzzleHasThem()
 {

@@ -61,7 +61,7 @@ bool WriteOut(const std::string &text)
 void PrintUsage(std::ostream &out)
 {
     out << "Usage: runkelvo-pack PUZZLE.txt [-o OUT] [--player PATH] [--record-only]\n"
-           "       runkelvo-pack PUZZLE.puz|PUZZLE.ipuz [-o OUT] [--key NNNN] [--language N] [--shorten]\n"
+           "       runkelvo-pack PUZZLE.puz|.ipuz|.jpz|.xd [-o OUT] [--key NNNN] [--language N] [--shorten]\n"
            "       runkelvo-pack PROGRAM.run --player NEW -o OUT.run\n"
            "       runkelvo-pack - -o OUT [OPTION]...\n"
            "       runkelvo-pack --dump FILE [--key NNNN] [--language N] [--shorten]\n"
@@ -74,8 +74,9 @@ void PrintUsage(std::ostream &out)
            "whole (a rebus, circles, shading, notes, long or non-Windows-1252 texts, a\n"
            "grid that is not a square of at most 23) is carried whole before a record\n"
            "copy, the nearest record; warnings say what that copy loses. The puzzle is\n"
-           "a text (see README), a .puz file or an ipuz crossword, known by its\n"
-           "content; a scrambled .puz file is unscrambled with the key found by trying\n"
+           "a text (see README), a .puz file, an ipuz crossword, a .jpz file (bare or\n"
+           "zipped), an .xd file or an Across Lite text, known by its content; a\n"
+           "scrambled .puz file is unscrambled with the key found by trying\n"
            "all 10,000. Given a puzzle program or a record file, it puts the same\n"
            "puzzle after another player; a program of the same file name keeps the\n"
            "solver's letters. A PUZZLE (or a --dump FILE) of '-' is read from the\n"
@@ -97,7 +98,8 @@ void PrintUsage(std::ostream &out)
            "                    blank, ending them with '…'; the full puzzle is never cut\n"
            "  --dump FILE       print the text form of the puzzle of FILE: a puzzle\n"
            "                    program (its full puzzle when it carries one), a\n"
-           "                    record file, a text, a .puz or an ipuz file\n"
+           "                    record file, a text, a .puz, ipuz, .jpz, .xd or Across\n"
+           "                    Lite text file\n"
            "  --open FILE       write the puzzle RunKelvo plays for FILE to the\n"
            "                    standard output (RunKelvo FILE runs this): the full\n"
            "                    puzzle, its 16-byte trailer, then the record copy\n"
@@ -270,12 +272,7 @@ TImportResult ReadSource(const std::string &path, const TOptions &options, TSour
     kind = DetectSourceKind(bytes, path);
     if (kind == TSourceKind::Program || kind == TSourceKind::Record)
         return result;
-    const TImportOptions import = options.Import();
-    if (kind == TSourceKind::Puz)
-        return ReadPuz(bytes, import);
-    if (kind == TSourceKind::Ipuz)
-        return ReadIpuz(bytes, import);
-    return ReadTextPuzzle(bytes, import);
+    return ReadPuzzleSource(kind, bytes, options.Import());
 }
 
 // A program or record file: its full puzzle when it carries one, its record otherwise.
@@ -314,13 +311,10 @@ int Dump(const TOptions &options)
     }
     const TSourceKind kind = DetectSourceKind(bytes, path);
     // A text never holds a NUL byte: such a file is asked for the record at its end.
-    const bool binary = kind == TSourceKind::Text && bytes.find('\0') != std::string::npos;
+    const bool binary = kind == TSourceKind::Unknown && bytes.find('\0') != std::string::npos;
     if (kind == TSourceKind::Program || kind == TSourceKind::Record || binary)
         return PrintProgramPuzzle(name, bytes);
-    const TImportOptions import = options.Import();
-    const TImportResult imported = kind == TSourceKind::Puz ? ReadPuz(bytes, import)
-                                 : kind == TSourceKind::Ipuz ? ReadIpuz(bytes, import)
-                                                             : ReadTextPuzzle(bytes, import);
+    const TImportResult imported = ReadPuzzleSource(kind, bytes, options.Import());
     PrintMessages(path, imported.Warnings, "warning: ");
     if (!imported.Ok()) {
         PrintMessages(path, imported.Errors, "");

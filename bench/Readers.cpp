@@ -1,0 +1,132 @@
+// SPDX-License-Identifier: MIT
+// bench-readers: how long the packer takes to read the largest crossword
+// files of the XML and text formats: a 64 x 64 .jpz (bare and zipped) and a
+// 64 x 64 .xd, each with a clue for every row and column. Prints rows in the
+// table layout of runkelvo-bench; the target is at most 20 ms for the bare
+// 64 x 64 .jpz at its median.
+//
+//   bench-readers [--runs N]
+#include "BenchStats.h"
+#include "ImportedPuzzle.h"
+#include "ZipWriter.h"
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+using Clock = std::chrono::steady_clock;
+
+constexpr double TARGET_MS = 20.0;
+constexpr int SIZE = 64;
+
+std::string Fmt(const char *format, double value)
+{
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, format, value);
+    return buffer;
+}
+
+void Row(const std::string &measure, const std::string &value, const std::string &detail,
+         const std::string &target, const std::string &verdict)
+{
+    std::printf("| %-50s | %19s | %15s | %19s | %-17s | %-4s |\n", measure.c_str(), value.c_str(), "",
+                detail.c_str(), target.c_str(), verdict.c_str());
+}
+
+TStats Time(int runs, const std::function<void()> &work)
+{
+    std::vector<double> samples;
+    for (int i = 0; i < runs; ++i) {
+        const auto start = Clock::now();
+        work();
+        samples.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+    }
+    return Summarise(samples);
+}
+
+char Letter(int col, int row)
+{
+    return static_cast<char>('A' + (col * 7 + row * 3) % 26);
+}
+
+// Every square white, each row an across word and each column a down word.
+std::string Jpz()
+{
+    std::string xml = "<?xml version='1.0' encoding='UTF-8'?><crossword-compiler "
+                      "xmlns='http://crossword.info/xml/crossword-compiler'><rectangular-puzzle><metadata>"
+                      "<title>Big</title></metadata><crossword><grid width='64' height='64'>";
+    for (int row = 1; row <= SIZE; ++row)
+        for (int col = 1; col <= SIZE; ++col)
+            xml += "<cell x='" + std::to_string(col) + "' y='" + std::to_string(row) + "' solution='"
+                + Letter(col, row) + "'/>";
+    xml += "</grid>";
+    for (int i = 1; i <= SIZE; ++i)
+        xml += "<word id='a" + std::to_string(i) + "' x='1-64' y='" + std::to_string(i) + "'/><word id='d"
+            + std::to_string(i) + "' x='" + std::to_string(i) + "' y='1-64'/>";
+    for (const char *way : {"Across", "Down"}) {
+        xml += std::string("<clues><title><b>") + way + "</b></title>";
+        for (int i = 1; i <= SIZE; ++i)
+            xml += "<clue word='" + std::string(1, way[0] == 'A' ? 'a' : 'd') + std::to_string(i)
+                + "' format='64'>A <i>long</i> word &amp; its clue</clue>";
+        xml += "</clues>";
+    }
+    return xml + "</crossword></rectangular-puzzle></crossword-compiler>";
+}
+
+std::string Xd()
+{
+    std::string text = "Title: Big\nAuthor: Bench\n\n\n";
+    for (int row = 1; row <= SIZE; ++row) {
+        for (int col = 1; col <= SIZE; ++col)
+            text += Letter(col, row);
+        text += "\n";
+    }
+    text += "\n\n";
+    for (const char way : {'A', 'D'})
+        for (int i = 1; i <= SIZE; ++i)
+            text += std::string(1, way) + std::to_string(way == 'A' ? (i == 1 ? 1 : SIZE + i - 1) : i)
+                + ". A {/long/} word ~ X\n";
+    return text;
+}
+} // namespace
+
+int main(int argc, char **argv)
+{
+    int runs = 21;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--runs") == 0 && i + 1 < argc) {
+            runs = std::max(1, std::atoi(argv[++i]));
+        } else {
+            std::fprintf(stderr, "usage: bench-readers [--runs N]\n");
+            return 2;
+        }
+    }
+    const std::string jpz = Jpz();
+    const std::string zipped = Zip({{"big.xml", jpz}}).toStdString();
+    const std::string xd = Xd();
+    bool met = true;
+    const struct {
+        const char *Name;
+        const std::string &Bytes;
+        TSourceKind Kind;
+        bool Targeted;
+    } files[] = {{"reading a 64 x 64 .jpz (ms, median)", jpz, TSourceKind::Jpz, true},
+                 {"reading a 64 x 64 zipped .jpz (ms, median)", zipped, TSourceKind::Jpz, false},
+                 {"reading a 64 x 64 .xd (ms, median)", xd, TSourceKind::Xd, false}};
+    for (const auto &file : files) {
+        bool ok = true;
+        const TStats s = Time(runs, [&] { ok = ReadPuzzleSource(file.Kind, file.Bytes, {}).Ok() && ok; });
+        const bool within = s.Median <= TARGET_MS;
+        if (file.Targeted)
+            met = met && within && ok;
+        Row(file.Name, Fmt("%.1f", s.Median), "worst " + Fmt("%.1f", s.Max) + " ms" + (ok ? "" : ", REFUSED"),
+            file.Targeted ? "<= " + Fmt("%.0f", TARGET_MS) + " ms" : "",
+            file.Targeted ? (within && ok ? "yes" : "NO") : "");
+    }
+    return met ? 0 : 1;
+}

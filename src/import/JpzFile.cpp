@@ -1,0 +1,556 @@
+// SPDX-License-Identifier: MIT
+#include "JpzFile.h"
+
+#include "IpuzFile.h"
+#include "ZipArchive.h"
+#include "puzzle/Utf8Text.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QXmlStreamReader>
+
+#include <algorithm>
+#include <map>
+#include <optional>
+
+namespace {
+// A parsed element, or a piece of text (Name empty) within its parent.
+struct TXmlNode {
+    std::string Name; // local name: the namespace is not looked at
+    std::vector<std::pair<std::string, std::string>> Attributes;
+    std::vector<TXmlNode> Children;
+    std::string Text;
+    int Line = 0;
+
+    const TXmlNode *Child(const std::string &name) const
+    {
+        for (const TXmlNode &child : Children)
+            if (child.Name == name)
+                return &child;
+        return nullptr;
+    }
+    std::string Attribute(const char *name) const
+    {
+        for (const auto &[key, value] : Attributes)
+            if (key == name)
+                return value;
+        return {};
+    }
+    // The text of the element and of everything in it.
+    std::string AllText() const
+    {
+        std::string text = Text;
+        for (const TXmlNode &child : Children)
+            text += child.AllText();
+        return text;
+    }
+    // The element's content as the HTML that it is: inline elements as tags,
+    // texts as they are (a text may itself hold escaped markup).
+    std::string Html() const
+    {
+        std::string html;
+        for (const TXmlNode &child : Children) {
+            if (child.Name.empty())
+                html += child.Text;
+            else if (child.Name == "br")
+                html += "<br>";
+            else
+                html += "<" + child.Name + ">" + child.Html() + "</" + child.Name + ">";
+        }
+        return html;
+    }
+};
+
+constexpr int MAX_DEPTH = 64;
+constexpr int ENTITY_EXPANSION_LIMIT = 4096;
+
+std::string Utf8(const QString &text)
+{
+    return text.toUtf8().toStdString();
+}
+
+std::string Lower(std::string text)
+{
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return text;
+}
+
+// HTML names of characters (&nbsp;, &eacute;...) are no XML: they become
+// numeric references before the XML is read.
+std::string NumberHtmlReferences(const std::string &xml)
+{
+    std::string out;
+    out.reserve(xml.size());
+    size_t i = 0;
+    while (i < xml.size()) {
+        const size_t amp = xml.find('&', i);
+        if (amp == std::string::npos) {
+            out.append(xml, i, std::string::npos);
+            break;
+        }
+        out.append(xml, i, amp - i);
+        size_t end = amp + 1;
+        while (end < xml.size() && end - amp <= 10 && std::isalnum(static_cast<unsigned char>(xml[end])))
+            ++end;
+        const std::string name = xml.substr(amp + 1, end - amp - 1);
+        const bool xmlName = name == "amp" || name == "lt" || name == "gt" || name == "quot" || name == "apos";
+        const auto code = end < xml.size() && xml[end] == ';' && !xmlName ? HtmlNamedCharacter(name) : std::nullopt;
+        if (code) {
+            out += "&#" + std::to_string(static_cast<unsigned long>(*code)) + ";";
+            i = end + 1;
+        } else {
+            out += '&';
+            i = amp + 1;
+        }
+    }
+    return out;
+}
+
+// Reads the XML into a tree; empty on success, otherwise what is wrong.
+std::string ParseXml(const std::string &bytes, TXmlNode &document)
+{
+    const std::string xml = NumberHtmlReferences(bytes);
+    QXmlStreamReader reader(QByteArray(xml.data(), static_cast<qsizetype>(xml.size())));
+    reader.setNamespaceProcessing(true);
+    reader.setEntityExpansionLimit(ENTITY_EXPANSION_LIMIT);
+    std::vector<TXmlNode *> open{&document};
+    while (!reader.atEnd()) {
+        const QXmlStreamReader::TokenType token = reader.readNext();
+        if (token == QXmlStreamReader::StartElement) {
+            if (open.size() > MAX_DEPTH)
+                return "its XML is nested more than " + std::to_string(MAX_DEPTH) + " elements deep";
+            TXmlNode node;
+            node.Name = reader.name().toUtf8().toStdString();
+            node.Line = static_cast<int>(reader.lineNumber());
+            const QXmlStreamAttributes attributes = reader.attributes();
+            node.Attributes.reserve(static_cast<size_t>(attributes.size()));
+            for (const QXmlStreamAttribute &attribute : attributes)
+                node.Attributes.emplace_back(attribute.name().toUtf8().toStdString(),
+                                             attribute.value().toUtf8().toStdString());
+            open.back()->Children.push_back(std::move(node));
+            open.push_back(&open.back()->Children.back());
+        } else if (token == QXmlStreamReader::EndElement) {
+            open.pop_back();
+        } else if (token == QXmlStreamReader::Characters) {
+            TXmlNode text;
+            text.Text = reader.text().toUtf8().toStdString();
+            std::vector<TXmlNode> &siblings = open.back()->Children;
+            if (!siblings.empty() && siblings.back().Name.empty())
+                siblings.back().Text += text.Text;
+            else
+                siblings.push_back(std::move(text));
+        } else if (token == QXmlStreamReader::DTD) {
+            for (const QXmlStreamEntityDeclaration &entity : reader.entityDeclarations())
+                if (!entity.systemId().isEmpty() || !entity.publicId().isEmpty())
+                    return "its XML declares the entity &" + Utf8(entity.name().toString()) + "; as the file \""
+                        + Utf8(entity.systemId().toString()) + "\"; entities from other files are never read";
+        } else if (token == QXmlStreamReader::EntityReference) {
+            return "its XML refers to the entity &" + Utf8(reader.name().toString())
+                + "; that it does not define; entities from other files are never read";
+        }
+    }
+    if (reader.hasError())
+        return "its XML is not well-formed: line " + std::to_string(reader.lineNumber()) + ": "
+            + Utf8(reader.errorString());
+    return {};
+}
+
+// A whole number of at most six digits.
+std::optional<int> Whole(const std::string &text)
+{
+    const std::string trimmed = TrimBlanks(text);
+    if (trimmed.empty() || trimmed.size() > 6 || trimmed.find_first_not_of("0123456789") != std::string::npos)
+        return std::nullopt;
+    return std::stoi(trimmed);
+}
+
+// "3" or "1-4" (either way round): the numbers it covers.
+std::optional<std::pair<int, int>> Range(const std::string &text)
+{
+    const size_t dash = text.find('-');
+    const auto first = Whole(text.substr(0, dash));
+    const auto last = dash == std::string::npos ? first : Whole(text.substr(dash + 1));
+    if (!first || !last)
+        return std::nullopt;
+    return std::make_pair(std::min(*first, *last), std::max(*first, *last));
+}
+
+bool IsTrue(const std::string &value)
+{
+    const std::string lower = Lower(TrimBlanks(value));
+    return lower == "true" || lower == "1" || lower == "yes";
+}
+
+// What the solver is told a non-crossword puzzle is.
+std::string KindName(const std::string &element)
+{
+    if (element == "acrostic")
+        return "an acrostic";
+    if (element == "coded")
+        return "a coded puzzle";
+    if (element == "word-search")
+        return "a word search";
+    if (element == "sudoku")
+        return "a sudoku";
+    if (element == "fill-in")
+        return "a fill-in";
+    return "a puzzle of the kind \"" + element + "\"";
+}
+
+struct TSquare {
+    int Col = 0;
+    int Row = 0;
+    bool operator==(const TSquare &other) const { return Col == other.Col && Row == other.Row; }
+};
+
+struct TFileClue {
+    bool Across = true;
+    TModelClue Clue;
+};
+
+class TJpzReader {
+public:
+    TJpzReader(const std::string &bytes, const TImportOptions &options, TImportResult &result)
+        : Bytes(bytes), Options(options), Result(result)
+    {
+    }
+
+    void Read()
+    {
+        std::string xml;
+        if (LooksLikeZip(Bytes)) {
+            const std::string failure = ReadSingleZipMember(Bytes, xml);
+            if (!failure.empty())
+                return Error(failure);
+        } else {
+            xml = Bytes;
+        }
+        if (xml.compare(0, 3, "\xEF\xBB\xBF") == 0)
+            xml.erase(0, 3);
+        const size_t first = xml.find_first_not_of(" \t\r\n");
+        if (first == std::string::npos || xml[first] != '<')
+            return Error("not a .jpz file: it is neither a ZIP archive nor XML");
+        TXmlNode document;
+        const std::string failure = ParseXml(xml, document);
+        if (!failure.empty())
+            return Error("not a .jpz file: " + failure);
+        const TXmlNode *root = nullptr;
+        for (const TXmlNode &child : document.Children)
+            if (!child.Name.empty())
+                root = &child;
+        if (!root || (root->Name != "crossword-compiler" && root->Name != "crossword-compiler-applet"))
+            return Error("not a .jpz file: its XML holds <" + (root ? root->Name : std::string()) + ">, not a"
+                         " crossword-compiler puzzle");
+        const TXmlNode *puzzle = Find(*root, "rectangular-puzzle", 3);
+        if (!puzzle)
+            return Error("the .jpz file holds no rectangular-puzzle");
+        const TXmlNode *crossword = puzzle->Child("crossword");
+        if (!crossword) {
+            for (const TXmlNode &child : puzzle->Children)
+                if (!child.Name.empty() && child.Name != "metadata" && child.Name != "instructions")
+                    return Error("this .jpz file holds " + KindName(child.Name) + "; RunKelvo plays crosswords");
+            return Error("the .jpz file's rectangular-puzzle holds no crossword");
+        }
+        ReadMetadata(*puzzle);
+        if (!ReadGrid(*crossword) || !ReadWords(*crossword) || !ReadClues(*crossword))
+            return;
+        if (!Options.Key.empty())
+            Warn("--key has no use: only .puz files are scrambled");
+        CheckShownNumbers(Result.Model.Rows, Shown, Result.Errors);
+        FinishImport(Result, Options);
+        if (!Result.Ok())
+            return;
+        for (const auto &[square, letter] : Entries)
+            if (Result.Full.IsWhiteInGrid(square.Col, square.Row)
+                && !Result.Full.Cell(square.Col, square.Row).Given)
+                Result.Full.SetEntry(square.Col, square.Row, letter);
+    }
+
+private:
+    void Error(const std::string &message) { Result.Errors.push_back({0, EscapeControls(message)}); }
+    void Warn(const std::string &message) { Result.Warnings.push_back({0, EscapeControls(message)}); }
+
+    static const TXmlNode *Find(const TXmlNode &node, const std::string &name, int depth)
+    {
+        if (node.Name == name)
+            return &node;
+        if (depth == 0)
+            return nullptr;
+        for (const TXmlNode &child : node.Children)
+            if (const TXmlNode *found = Find(child, name, depth - 1))
+                return found;
+        return nullptr;
+    }
+
+    static std::string Plain(const TXmlNode *node) { return node ? ReduceHtml(node->Html()) : std::string(); }
+
+    void ReadMetadata(const TXmlNode &puzzle)
+    {
+        const TXmlNode *metadata = puzzle.Child("metadata");
+        if (metadata) {
+            Result.Model.Title = Plain(metadata->Child("title"));
+            Result.Model.Author = Plain(metadata->Child("creator"));
+            Result.Model.Copyright = Plain(metadata->Child("copyright"));
+        }
+        const std::string description = metadata ? Plain(metadata->Child("description")) : std::string();
+        const std::string instructions = Plain(puzzle.Child("instructions"));
+        Result.Model.Notes = description + (!description.empty() && !instructions.empty() ? "\n" : "") + instructions;
+    }
+
+    bool ReadGrid(const TXmlNode &crossword)
+    {
+        const TXmlNode *grid = crossword.Child("grid");
+        if (!grid) {
+            Error("the .jpz file's crossword has no grid");
+            return false;
+        }
+        const std::string widthText = grid->Attribute("width"), heightText = grid->Attribute("height");
+        const auto width = Whole(widthText), height = Whole(heightText);
+        if (!width || !height || *width < 1 || *height < 1) {
+            Error("the grid gives no width and height of at least 1");
+            return false;
+        }
+        if (*width > MAX_FULL_GRID || *height > MAX_FULL_GRID) {
+            Error("the grid is " + widthText + " x " + heightText + " squares; the player plays grids of at most "
+                  + std::to_string(MAX_FULL_GRID) + " x " + std::to_string(MAX_FULL_GRID));
+            return false;
+        }
+        Width = *width;
+        Height = *height;
+        std::vector<bool> seen(static_cast<size_t>(Width * Height), false);
+        TPuzzleModel &model = Result.Model;
+        model.Rows.assign(static_cast<size_t>(Height), TModelRow{});
+        for (TModelRow &row : model.Rows) {
+            TModelCell missing;
+            missing.Black = missing.Void = true; // a square the file leaves out
+            row.Cells.assign(static_cast<size_t>(Width), missing);
+        }
+        bool anySolution = false, anyWhite = false;
+        for (const TXmlNode &node : grid->Children) {
+            if (node.Name != "cell")
+                continue;
+            const auto x = Whole(node.Attribute("x")), y = Whole(node.Attribute("y"));
+            if (!x || !y || *x < 1 || *y < 1 || *x > Width || *y > Height) {
+                Error("a cell on line " + std::to_string(node.Line) + " has x=\"" + node.Attribute("x") + "\" y=\""
+                      + node.Attribute("y") + "\", outside the " + std::to_string(Width) + " x "
+                      + std::to_string(Height) + " grid");
+                return false;
+            }
+            const size_t index = static_cast<size_t>((*y - 1) * Width + (*x - 1));
+            if (seen[index]) {
+                Error(SquareName(*y, *x) + ": the grid gives this cell twice");
+                return false;
+            }
+            seen[index] = true;
+            TModelCell cell;
+            const std::string type = Lower(node.Attribute("type"));
+            const std::string solution = TrimBlanks(node.Attribute("solution"));
+            cell.Void = type == "void";
+            cell.Black = cell.Void || type == "block" || (type == "clue" && solution.empty());
+            if (IsTrue(node.Attribute("top-bar")))
+                cell.Bars |= BAR_TOP;
+            if (IsTrue(node.Attribute("left-bar")))
+                cell.Bars |= BAR_LEFT;
+            if (IsTrue(node.Attribute("bottom-bar")))
+                cell.Bars |= BAR_BOTTOM;
+            if (IsTrue(node.Attribute("right-bar")))
+                cell.Bars |= BAR_RIGHT;
+            if (!cell.Black) {
+                anyWhite = true;
+                cell.Letter = solution;
+                cell.Given = type == "clue" || IsTrue(node.Attribute("hint"));
+                anySolution = anySolution || (!solution.empty() && !cell.Given);
+                cell.Circled = Lower(node.Attribute("background-shape")) == "circle";
+                std::string colour = TrimBlanks(node.Attribute("background-color"));
+                if (!colour.empty() && colour[0] == '#')
+                    colour.erase(0, 1);
+                if (colour.size() == 6 && colour.find_first_not_of("0123456789abcdefABCDEF") == std::string::npos
+                    && Lower(colour) != "ffffff")
+                    cell.Shade = static_cast<uint32_t>(std::stoul(colour, nullptr, 16));
+                if (const auto number = Whole(node.Attribute("number")); number && *number > 0)
+                    Shown.push_back({*y, *x, *number});
+                const std::string state = TrimBlanks(node.Attribute("solve-state"));
+                if (!state.empty())
+                    Entries.push_back({{*x, *y}, state});
+            }
+            model.Rows[static_cast<size_t>(*y - 1)].Cells[static_cast<size_t>(*x - 1)] = std::move(cell);
+        }
+        model.HasSolution = anySolution || !anyWhite;
+        if (!model.HasSolution)
+            for (TModelRow &row : model.Rows)
+                for (TModelCell &cell : row.Cells)
+                    if (!cell.Given)
+                        cell.Letter.clear();
+        return true;
+    }
+
+    // The squares of a word: its "cells" children and its own x and y, each
+    // a number or a range.
+    bool WordSquares(const TXmlNode &word, std::vector<TSquare> &squares)
+    {
+        auto add = [&](const TXmlNode &node) {
+            const auto xs = Range(node.Attribute("x")), ys = Range(node.Attribute("y"));
+            if (!xs || !ys || xs->first < 1 || ys->first < 1 || xs->second > Width || ys->second > Height) {
+                Error("the word \"" + word.Attribute("id") + "\" (line " + std::to_string(node.Line)
+                      + ") names squares outside the grid: x=\"" + node.Attribute("x") + "\" y=\""
+                      + node.Attribute("y") + "\"");
+                return false;
+            }
+            for (int y = ys->first; y <= ys->second; ++y)
+                for (int x = xs->first; x <= xs->second; ++x)
+                    squares.push_back({x, y});
+            return true;
+        };
+        if (!word.Attribute("x").empty() || !word.Attribute("y").empty())
+            if (!add(word))
+                return false;
+        for (const TXmlNode &child : word.Children)
+            if (child.Name == "cells" && !add(child))
+                return false;
+        return true;
+    }
+
+    bool ReadWords(const TXmlNode &crossword)
+    {
+        for (const TXmlNode &word : crossword.Children) {
+            if (word.Name != "word")
+                continue;
+            std::vector<TSquare> squares;
+            if (!WordSquares(word, squares))
+                return false;
+            Words[word.Attribute("id")] = std::move(squares);
+        }
+        return true;
+    }
+
+    // Across when the squares run left to right along a row, down when they
+    // run top to bottom; nothing otherwise.
+    static std::optional<bool> Direction(const std::vector<TSquare> &squares)
+    {
+        if (squares.size() < 2)
+            return std::nullopt;
+        bool across = true, down = true;
+        for (size_t i = 1; i < squares.size(); ++i) {
+            across = across && squares[i].Row == squares[0].Row && squares[i].Col == squares[i - 1].Col + 1;
+            down = down && squares[i].Col == squares[0].Col && squares[i].Row == squares[i - 1].Row + 1;
+        }
+        if (across)
+            return true;
+        if (down)
+            return false;
+        return std::nullopt;
+    }
+
+    // The length of the player's word from `start`: it ends at a black or
+    // void square, a bar or the grid's edge.
+    int PlayerWordLength(const TFullPuzzle &shape, TSquare start, bool across) const
+    {
+        int length = 0;
+        int col = start.Col, row = start.Row;
+        while (shape.IsWhiteInGrid(col, row)) {
+            ++length;
+            if (across ? shape.BarRightOf(col, row) : shape.BarBelow(col, row))
+                break;
+            across ? ++col : ++row;
+        }
+        return length;
+    }
+
+    bool ReadClues(const TXmlNode &crossword)
+    {
+        const TFullPuzzle shape = ShapeOf(Result.Model.Rows);
+        const std::vector<TNumberedSquare> starts = NumberSquares(shape);
+        std::vector<TFileClue> clues;
+        for (const TXmlNode &list : crossword.Children) {
+            if (list.Name != "clues")
+                continue;
+            const std::string title = TrimBlanks(Plain(list.Child("title")));
+            const std::string lowerTitle = Lower(title);
+            std::optional<bool> titled;
+            if (lowerTitle.find("across") != std::string::npos)
+                titled = true;
+            else if (lowerTitle.find("down") != std::string::npos)
+                titled = false;
+            for (const TXmlNode &node : list.Children) {
+                if (node.Name != "clue")
+                    continue;
+                TFileClue clue;
+                TStyledText text = ReduceStyledHtml(node.Html());
+                clue.Clue.Text = std::move(text.Text);
+                clue.Clue.Styles = std::move(text.Styles);
+                clue.Clue.Enumeration = TrimBlanks(node.Attribute("format"));
+                const std::string name = "the clue \"" + clue.Clue.Text.substr(0, 40) + "\"";
+                const auto found = Words.find(node.Attribute("word"));
+                std::optional<bool> direction;
+                if (found != Words.end()) {
+                    direction = Direction(found->second);
+                    if (!direction && found->second.size() > 1) {
+                        Error("this .jpz file has words that run other than across and down (" + name
+                              + "); RunKelvo plays crosswords of across and down words");
+                        return false;
+                    }
+                }
+                if (!direction)
+                    direction = titled;
+                if (!direction) {
+                    Error("this .jpz file has a clue list \"" + title
+                          + "\" that is neither across nor down; RunKelvo plays crosswords of across and down words");
+                    return false;
+                }
+                clue.Across = *direction;
+                const std::string way = clue.Across ? "across" : "down";
+                if (found != Words.end() && !found->second.empty()) {
+                    const TSquare start = found->second.front();
+                    const auto square = std::find_if(starts.begin(), starts.end(), [&](const TNumberedSquare &s) {
+                        return s.Row == start.Row && s.Col == start.Col && (clue.Across ? s.Across : s.Down);
+                    });
+                    if (square == starts.end()) {
+                        const std::string article = clue.Across ? "an " : "a ";
+                        Error(SquareName(start.Row, start.Col) + ": the file starts " + article + way + " word here ("
+                              + name + "), but the player starts no " + way + " word in this square");
+                        continue;
+                    }
+                    const int length = PlayerWordLength(shape, start, clue.Across);
+                    if (found->second.size() > 1 && static_cast<int>(found->second.size()) != length) {
+                        Error(SquareName(start.Row, start.Col) + ": the file's " + way + " word here is "
+                              + std::to_string(found->second.size()) + " squares long, but the player's is "
+                              + std::to_string(length));
+                        continue;
+                    }
+                    clue.Clue.Number = square->Number;
+                } else if (const auto number = Whole(node.Attribute("number"))) {
+                    clue.Clue.Number = *number;
+                } else {
+                    Error(way + " " + name + " names no word and no number");
+                    continue;
+                }
+                clues.push_back(std::move(clue));
+            }
+        }
+        if (!Result.Ok())
+            return false;
+        std::stable_sort(clues.begin(), clues.end(),
+                         [](const TFileClue &a, const TFileClue &b) { return a.Clue.Number < b.Clue.Number; });
+        for (TFileClue &clue : clues)
+            (clue.Across ? Result.Model.Across : Result.Model.Down).push_back(std::move(clue.Clue));
+        return true;
+    }
+
+    const std::string &Bytes;
+    const TImportOptions &Options;
+    TImportResult &Result;
+    int Width = 0;
+    int Height = 0;
+    std::vector<TShownNumber> Shown;
+    std::vector<std::pair<TSquare, std::string>> Entries;
+    std::map<std::string, std::vector<TSquare>> Words;
+};
+} // namespace
+
+TImportResult ReadJpz(const std::string &bytes, const TImportOptions &options)
+{
+    TImportResult result;
+    TJpzReader(bytes, options, result).Read();
+    return result;
+}

@@ -1,0 +1,24 @@
+// SPDX-License-Identifier: MIT
+// Any bytes as an .xd file, read with the options the first byte chooses
+// (see ImportOptionsFrom). The import ends in errors or in a puzzle the
+// builder and the text form agree on; every message it gives is one line
+// without control characters.
+#include "FuzzSupport.h"
+#include "ImportCheck.h"
+
+#include "XdFile.h"
+#include "ImportedPuzzle.h"
+
+#include <cstdint>
+#include <string>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    if (size == 0)
+        return 0;
+    const TImportOptions options = fuzz::ImportOptionsFrom(data[0]);
+    const std::string bytes(reinterpret_cast<const char *>(data) + 1, size - 1);
+    DetectSourceKind(bytes, "in.xd");
+    fuzz::CheckImport(ReadXd(bytes, options), options, true);
+    return 0;
+}

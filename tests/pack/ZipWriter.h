@@ -1,0 +1,12 @@
+// SPDX-License-Identifier: MIT
+// ZIP archives for the tests, written by libzip.
+#pragma once
+
+#include <QByteArray>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+// An archive of the members given (name, content), deflated.
+QByteArray Zip(const std::vector<std::pair<std::string, std::string>> &members);
