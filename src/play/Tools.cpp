@@ -57,6 +57,7 @@ void TRunKelvoForm1::ShowHistoryStep(const std::optional<TCell> &changed)
     if (!changed)
         return;
     std::fill(MarkedWrong.begin(), MarkedWrong.end(), false);
+    AutoMarkAll();
     MirrorEntries();
     EntriesChanged();
     const bool across = Direction != DIR_DOWN;
@@ -92,6 +93,17 @@ void TRunKelvoForm1::MarkWrong(const std::vector<TCell> &squares)
         RepaintSquare(square.Col, square.Row);
         NotifyCellChanged(GridBox, square.Col, square.Row);
     }
+}
+
+void TRunKelvoForm1::AutoMarkAll()
+{
+    AutoMarked.assign(MarkedWrong.size(), false);
+    if (!AutoCheck)
+        return;
+    for (int row = 1; row <= FullPuzzle.Height; ++row)
+        for (int col = 1; col <= FullPuzzle.Width; ++col)
+            if (IsWrongLetter(FullPuzzle, col, row) && !MarkedWrong[FullPuzzle.Index(col, row)])
+                MarkedWrong[FullPuzzle.Index(col, row)] = AutoMarked[FullPuzzle.Index(col, row)] = true;
 }
 
 void TRunKelvoForm1::RepaintSquare(int col, int row)
@@ -163,6 +175,21 @@ void TRunKelvoForm1::ClearPuzzleClick()
     if (Confirm(QStringLiteral("Clear every letter of the puzzle? Undo brings them back."),
                 QStringLiteral("Clear Puzzle")))
         FillSquares(WhiteSquares(), false);
+}
+
+void TRunKelvoForm1::ClearIncorrectClick()
+{
+    FinishRebus();
+    if (SolutionMissing())
+        return;
+    std::vector<TCell> wrong;
+    for (const TCell &square : WhiteSquares())
+        if (IsWrongLetter(FullPuzzle, square.Col, square.Row))
+            wrong.push_back(square);
+    if (wrong.empty())
+        Notify(QStringLiteral("No letter is wrong: nothing to clear."));
+    else
+        FillSquares(wrong, false);
 }
 
 void TRunKelvoForm1::RevealPuzzleClick()

@@ -93,6 +93,21 @@ std::string JoinMessages(const std::vector<std::string> &messages, size_t limit)
     return text;
 }
 
+bool WarningIsShown(const std::string &warning)
+{
+    static const char *const QUIET[] = {
+        " stray bytes ",         " section is ignored",   "(LTIM section) is ignored",
+        "(RUSR section) are ignored", "the checksum of the ", "checksums do not match",
+        "--key has no use",
+    };
+    const size_t at = warning.find(": warning: ");
+    const std::string message = at == std::string::npos ? warning : warning.substr(at + 10);
+    for (const char *quiet : QUIET)
+        if (message.find(quiet) != std::string::npos)
+            return false;
+    return true;
+}
+
 std::string FindPacker(const std::string &ownProgram)
 {
     const size_t slash = ownProgram.rfind('/');

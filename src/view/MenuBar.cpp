@@ -3,10 +3,14 @@
 // program shows no menu bar, but every key works there too.
 #include "RunKelvoUnit1.h"
 
+#include "Accessibility.h"
 #include "MessageBox.h"
 #include "Printing.h"
 #include "PuzzleChooser.h"
+#include "logic/GridZoom.h"
+#include "logic/WordSquares.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QFile>
 #include <QKeyEvent>
@@ -15,6 +19,7 @@
 #include <QMessageBox>
 #include <QProcess>
 #include <QSettings>
+#include <QTimer>
 #include <vector>
 #include <functional>
 
@@ -22,6 +27,8 @@ namespace {
 const char *const SKIP_FILLED_SETTING = "SkipFilledSquares";
 const char *const TIMER_SHOWN_SETTING = "ShowTimer";
 const char *const PENCIL_SETTING = "Pencil";
+const char *const AUTOCHECK_SETTING = "Autocheck";
+const char *const ZOOM_SETTING = "Zoom";
 
 QSettings Settings()
 {
@@ -59,6 +66,14 @@ bool TRunKelvoForm1::DesktopKey(const QKeyEvent &event)
     case Qt::Key_O: return ctrl && once([&] { OpenClick(); });
     case Qt::Key_P: return once([&] { ctrl ? PrintClick() : PauseClick(); });
     case Qt::Key_E: return ctrl && once([&] { PencilClick(); });
+    // The desktop application's own: Autocheck and Clear Incorrect.
+    case Qt::Key_A: return MenuBar && ctrlShift && once([&] { AutoCheckClick(); });
+    case Qt::Key_X: return MenuBar && ctrlShift && once([&] { ClearIncorrectClick(); });
+    // Zoom, with or without Shift for the keyboards that put + over =.
+    case Qt::Key_Plus:
+    case Qt::Key_Equal: return MenuBar && (ctrl || key == Qt::Key_Plus) && once([&] { ZoomInClick(); });
+    case Qt::Key_Minus: return MenuBar && ctrl && once([&] { ZoomOutClick(); });
+    case Qt::Key_0: return MenuBar && ctrl && once([&] { ActualSizeClick(); });
     default: return false;
     }
 }
@@ -82,10 +97,12 @@ const TMenuItem MENU_ITEMS[] = {
     {nullptr, "&Redo", "Ctrl+Shift+Z", &TRunKelvoForm1::RedoClick},
     {nullptr, nullptr, nullptr, nullptr},
     {nullptr, "Clear &Word", "Ctrl+Backspace", &TRunKelvoForm1::ClearWordClick},
+    {nullptr, "Clear &Incorrect", "Ctrl+Shift+X", &TRunKelvoForm1::ClearIncorrectClick},
     {nullptr, "Clear &Puzzle…", "Ctrl+Shift+Backspace", &TRunKelvoForm1::ClearPuzzleClick},
     {"&Puzzle", "Check &Square", "Ctrl+K", &TRunKelvoForm1::CheckSquareClick},
     {nullptr, "Check &Word", "Ctrl+Shift+K", &TRunKelvoForm1::CheckWordClick},
     {nullptr, "&Check Answers", "Ctrl+Return", &TRunKelvoForm1::ScoreBtnClick},
+    {nullptr, "&Autocheck", "Ctrl+Shift+A", &TRunKelvoForm1::AutoCheckClick},
     {nullptr, nullptr, nullptr, nullptr},
     {nullptr, "Reveal S&quare", "Ctrl+L", &TRunKelvoForm1::LetterBtnClick},
     {nullptr, "Reveal W&ord", "Ctrl+Shift+L", &TRunKelvoForm1::WordBtnClick},
@@ -96,6 +113,11 @@ const TMenuItem MENU_ITEMS[] = {
     {nullptr, nullptr, nullptr, nullptr},
     {nullptr, "N&otes", "Ctrl+I", &TRunKelvoForm1::ShowNotes},
     {"&View", "&Pencil", "Ctrl+E", &TRunKelvoForm1::PencilClick},
+    {nullptr, nullptr, nullptr, nullptr},
+    {nullptr, "Zoom &In", "Ctrl++", &TRunKelvoForm1::ZoomInClick},
+    {nullptr, "Zoom O&ut", "Ctrl+-", &TRunKelvoForm1::ZoomOutClick},
+    {nullptr, "A&ctual Size", "Ctrl+0", &TRunKelvoForm1::ActualSizeClick},
+    {nullptr, nullptr, nullptr, nullptr},
     {nullptr, "&Timer", "", nullptr},
     {nullptr, "P&ause", "Ctrl+Shift+P", &TRunKelvoForm1::PauseClick},
     {nullptr, "&Skip Filled Squares", "", nullptr},
@@ -140,6 +162,9 @@ void TRunKelvoForm1::AddMenuBar()
     PencilAction->setCheckable(true);
     PencilOn = Settings().value(QLatin1String(PENCIL_SETTING), false).toBool();
     PencilAction->setChecked(PencilOn);
+    AutoCheckAction = named("&Autocheck");
+    AutoCheckAction->setCheckable(true);
+    AutoCheckAction->setChecked(Settings().value(QLatin1String(AUTOCHECK_SETTING), false).toBool());
     QAction *shown = named("&Timer");
     shown->setCheckable(true);
     shown->setChecked(Settings().value(QLatin1String(TIMER_SHOWN_SETTING), true).toBool());
@@ -169,6 +194,11 @@ void TRunKelvoForm1::AddMenuBar()
     }
     setFixedSize(width(), height() + barHeight);
     MenuBar->setGeometry(0, 0, width(), barHeight);
+    // The desktop window may be resized and maximised (see StartZoom).
+    if (!isVisible()) {
+        setWindowFlag(Qt::WindowMaximizeButtonHint);
+        setWindowFlag(Qt::MSWindowsFixedSizeDialogHint, false);
+    }
     PlaceTimeLabel();
 }
 
@@ -182,12 +212,35 @@ void TRunKelvoForm1::NextWordBackward()
     NextWordClick(false);
 }
 
-void TRunKelvoForm1::resizeEvent(QResizeEvent *event)
+void TRunKelvoForm1::ZoomInClick()
 {
-    QWidget::resizeEvent(event);
-    if (MenuBar)
-        MenuBar->resize(width(), MenuBar->height());
-    PlaceTimeLabel();
+    Zoom(NextZoom(ActualCell, CellSize, true));
+}
+
+void TRunKelvoForm1::ZoomOutClick()
+{
+    Zoom(NextZoom(ActualCell, CellSize, false));
+}
+
+void TRunKelvoForm1::ActualSizeClick()
+{
+    Zoom(100);
+}
+
+void TRunKelvoForm1::Zoom(int percent)
+{
+    if (ActualCell < 1 || percent < 1)
+        return;
+    Settings().setValue(QLatin1String(ZOOM_SETTING), percent);
+    SetCellSize(ZoomedCell(ActualCell, percent), true);
+}
+
+void TRunKelvoForm1::StartZoom()
+{
+    StartZoomLayout();
+    const int percent = Settings().value(QLatin1String(ZOOM_SETTING), 100).toInt();
+    if (percent != 100 && percent > 0 && percent <= 1000)
+        SetCellSize(ZoomedCell(ActualCell, percent), true);
 }
 
 void TRunKelvoForm1::OpenClick()
@@ -212,6 +265,51 @@ void TRunKelvoForm1::PencilClick()
         return;
     PencilAction->setChecked(PencilOn);
     Settings().setValue(QLatin1String(PENCIL_SETTING), PencilOn);
+}
+
+void TRunKelvoForm1::AutoCheckClick()
+{
+    if (!AutoCheckAction || !AutoCheckAction->isEnabled())
+        return;
+    FinishRebus();
+    AutoCheck = !AutoCheck;
+    AutoCheckAction->setChecked(AutoCheck);
+    Settings().setValue(QLatin1String(AUTOCHECK_SETTING), AutoCheck);
+    // Switched off, it takes back its own marks and leaves those of the checks.
+    for (size_t i = 0; i < AutoMarked.size(); ++i)
+        if (AutoMarked[i])
+            MarkedWrong[i] = false;
+    AutoMarkAll();
+    GridBox->Repaint();
+    for (int row = 1; row <= FullPuzzle.Height; ++row)
+        for (int col = 1; col <= FullPuzzle.Width; ++col)
+            if (IsWrongLetter(FullPuzzle, col, row))
+                NotifyCellChanged(GridBox, col, row);
+}
+
+void TRunKelvoForm1::Notify(const QString &text)
+{
+    if (!MenuBar)
+        return;
+    if (!NoticeLabel) {
+        NoticeLabel = new QLabel(this);
+        NoticeLabel->setObjectName(QStringLiteral("NoticeLabel"));
+        NoticeLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    }
+    NoticeLabel->setText(text);
+    NoticeLabel->setAccessibleName(text);
+    const int right = TimeLabel && TimeLabel->isVisible() ? TimeLabel->x() : width() - FORM_BORDER_WIDTH;
+    const int labelWidth = NoticeLabel->sizeHint().width();
+    NoticeLabel->setGeometry(right - labelWidth, 0, labelWidth, MenuBar->height());
+    NoticeLabel->show();
+    NoticeLabel->raise();
+    QAccessibleEvent alert(NoticeLabel, QAccessible::Alert);
+    QAccessible::updateAccessibility(&alert);
+    // The message stays a few seconds, as a status bar's does.
+    QTimer::singleShot(4000, NoticeLabel, [label = NoticeLabel, text] {
+        if (label->text() == text)
+            label->hide();
+    });
 }
 
 void TRunKelvoForm1::AboutClick()
