@@ -40,5 +40,6 @@ TRoom WindowFor(int cell, int cols, int rows, TRoom chrome, TRoom least, TRoom s
 {
     const int width = std::max(least.Width, chrome.Width + cols * cell + 1);
     const int height = std::max(least.Height, chrome.Height + rows * cell + 1);
-    return {std::min(width, std::max(screen.Width, least.Width)), std::min(height, std::max(screen.Height, least.Height))};
+    return {std::min(width, std::max(screen.Width, least.Width)),
+            std::min(height, std::max(screen.Height, least.Height))};
 }

@@ -10,7 +10,6 @@
 #include "logic/GridZoom.h"
 #include "logic/WordSquares.h"
 
-#include <QAccessible>
 #include <QAction>
 #include <QFile>
 #include <QKeyEvent>
@@ -51,6 +50,26 @@ bool TRunKelvoForm1::DesktopKey(const QKeyEvent &event)
             action();
         return true;
     };
+    // The desktop application's own keys: Autocheck, Clear Incorrect and the
+    // zoom, Ctrl+Plus with or without Shift for the keyboards that put + over =.
+    void (TRunKelvoForm1::*desktop)() = nullptr;
+    if (MenuBar) {
+        if (ctrlShift)
+            desktop = key == Qt::Key_A   ? &TRunKelvoForm1::AutoCheckClick
+                : key == Qt::Key_X       ? &TRunKelvoForm1::ClearIncorrectClick
+                : key == Qt::Key_Plus    ? &TRunKelvoForm1::ZoomInClick
+                                         : nullptr;
+        else
+            desktop = key == Qt::Key_Plus || key == Qt::Key_Equal ? &TRunKelvoForm1::ZoomInClick
+                : key == Qt::Key_Minus                            ? &TRunKelvoForm1::ZoomOutClick
+                : key == Qt::Key_0                                ? &TRunKelvoForm1::ActualSizeClick
+                                                                  : nullptr;
+    }
+    if (desktop) {
+        if (!repeat)
+            (this->*desktop)();
+        return true;
+    }
     switch (key) {
     case Qt::Key_Z:
         if (ctrl)
@@ -66,14 +85,6 @@ bool TRunKelvoForm1::DesktopKey(const QKeyEvent &event)
     case Qt::Key_O: return ctrl && once([&] { OpenClick(); });
     case Qt::Key_P: return once([&] { ctrl ? PrintClick() : PauseClick(); });
     case Qt::Key_E: return ctrl && once([&] { PencilClick(); });
-    // The desktop application's own: Autocheck and Clear Incorrect.
-    case Qt::Key_A: return MenuBar && ctrlShift && once([&] { AutoCheckClick(); });
-    case Qt::Key_X: return MenuBar && ctrlShift && once([&] { ClearIncorrectClick(); });
-    // Zoom, with or without Shift for the keyboards that put + over =.
-    case Qt::Key_Plus:
-    case Qt::Key_Equal: return MenuBar && (ctrl || key == Qt::Key_Plus) && once([&] { ZoomInClick(); });
-    case Qt::Key_Minus: return MenuBar && ctrl && once([&] { ZoomOutClick(); });
-    case Qt::Key_0: return MenuBar && ctrl && once([&] { ActualSizeClick(); });
     default: return false;
     }
 }
@@ -294,7 +305,6 @@ void TRunKelvoForm1::Notify(const QString &text)
     if (!NoticeLabel) {
         NoticeLabel = new QLabel(this);
         NoticeLabel->setObjectName(QStringLiteral("NoticeLabel"));
-        NoticeLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     }
     NoticeLabel->setText(text);
     NoticeLabel->setAccessibleName(text);
@@ -302,14 +312,8 @@ void TRunKelvoForm1::Notify(const QString &text)
     const int labelWidth = NoticeLabel->sizeHint().width();
     NoticeLabel->setGeometry(right - labelWidth, 0, labelWidth, MenuBar->height());
     NoticeLabel->show();
-    NoticeLabel->raise();
-    QAccessibleEvent alert(NoticeLabel, QAccessible::Alert);
-    QAccessible::updateAccessibility(&alert);
-    // The message stays a few seconds, as a status bar's does.
-    QTimer::singleShot(4000, NoticeLabel, [label = NoticeLabel, text] {
-        if (label->text() == text)
-            label->hide();
-    });
+    // It goes after a few seconds, as a status bar's message does.
+    QTimer::singleShot(4000, NoticeLabel, &QWidget::hide);
 }
 
 void TRunKelvoForm1::AboutClick()

@@ -293,13 +293,10 @@ void TRunKelvoForm1::FormShow()
     ShowingSolution = false;
     ToolBar->setFocus(Qt::OtherFocusReason);
     // At most one box at the start: the notes first, then what the file lost.
-    QStringList opening;
     if (FirstOpen && !FullPuzzle.Notes.empty())
-        opening << NotesText();
-    if (!OpeningWarning.isEmpty())
-        opening << OpeningWarning;
-    if (!opening.isEmpty() && !PuzzleMissing)
-        QTimer::singleShot(0, this, [this, opening] { ShowMessage(opening.join(QStringLiteral("\n\n"))); });
+        OpeningWarning.prepend(NotesText() + (OpeningWarning.isEmpty() ? QString() : QStringLiteral("\n\n")));
+    if (!OpeningWarning.isEmpty() && !PuzzleMissing)
+        QTimer::singleShot(0, this, [this] { ShowMessage(OpeningWarning); });
     if (MenuBar)
         StartZoom();
     if (const QScreen *screen = QGuiApplication::primaryScreen())

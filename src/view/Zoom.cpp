@@ -72,15 +72,15 @@ void TRunKelvoForm1::SetCellSize(int cell, bool fitWindow)
     barFont.setPixelSize(Scaled(BaseBarPixels, scale));
     ClueBar->setFont(barFont);
     ClueBar->resize(ClueBar->width(), Scaled(BaseBarHeight, scale));
-    const bool free = !(windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen));
-    if (fitWindow && free) {
+    if (fitWindow && !(windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))) {
         QRect screen(0, 0, 1920, 1080);
         if (const QScreen *shown = this->screen())
             screen = shown->availableGeometry();
-        // Room for the window frame, as for a large grid.
         const TRoom chrome{Chrome.width(), Chrome.height() + ClueBar->height() - BaseBarHeight};
+        // Room for the window frame, as for a large grid.
+        const TRoom free{screen.width() - 16, screen.height() - 48};
         const TRoom room = WindowFor(cell, FullPuzzle.Width, FullPuzzle.Height, chrome,
-                                     {LeastSize.width(), LeastSize.height()}, {screen.width() - 16, screen.height() - 48});
+                                     {LeastSize.width(), LeastSize.height()}, free);
         ArrangedSize = QSize(room.Width, room.Height);
         resize(ArrangedSize);
     }
@@ -139,8 +139,8 @@ void TRunKelvoForm1::resizeEvent(QResizeEvent *event)
     int cell = CellSize;
     for (int round = 0; round < 2; ++round) {
         const int barHeight = Scaled(BaseBarHeight, std::max(1.0, double(cell) / ActualCell));
-        cell = FitCell({ArrangedSize.width(), ArrangedSize.height()},
-                       {Chrome.width(), Chrome.height() + barHeight - BaseBarHeight}, FullPuzzle.Width, FullPuzzle.Height);
+        const TRoom chrome{Chrome.width(), Chrome.height() + barHeight - BaseBarHeight};
+        cell = FitCell({ArrangedSize.width(), ArrangedSize.height()}, chrome, FullPuzzle.Width, FullPuzzle.Height);
     }
     SetCellSize(cell, false);
 }
