@@ -95,9 +95,14 @@ std::string JoinMessages(const std::vector<std::string> &messages, size_t limit)
 
 bool WarningIsShown(const std::string &warning)
 {
+    // As the packer's readers word them.
     static const char *const QUIET[] = {
-        " stray bytes ",         " section is ignored",   "(LTIM section) is ignored",
-        "(RUSR section) are ignored", "the checksum of the ", "checksums do not match",
+        " stray bytes ",           // before the header or after the end
+        " section is ignored",     // an unknown section, or a second copy of one
+        "(LTIM section) is ignored",
+        "(RUSR section) are ignored",
+        "the checksum of the ",    // of one section
+        "checksums do not match",  // of the file, whose puzzle is whole
         "--key has no use",
     };
     const size_t at = warning.find(": warning: ");

@@ -247,8 +247,8 @@ public:
     // Title, author, copyright and notes in a message box (Ctrl+I); shown
     // by itself the first time a puzzle with notes opens.
     void ShowNotes();
-    // What the solver should know of how the puzzle file was read; shown
-    // after the window, in the one box of the start, after the notes.
+    // What the solver should know of how the puzzle file was read, for the
+    // one box of the start; FormShow puts the notes before it.
     QString OpeningWarning;
     QString NotesText() const;
     void LetterBtnClick();
@@ -323,6 +323,8 @@ private:
     void StartZoom();
     void StartZoomLayout();
     void ArrangeWindow(QSize size);
+    // The largest squares a window of `size` shows whole, at least LEAST_CELL.
+    int FittedCell(QSize size) const;
     void Zoom(int percent);
     // What the window is laid out for, and its parts beside and below the
     // grid at the actual size.

@@ -30,6 +30,13 @@ int Scaled(int size, double scale)
 {
     return static_cast<int>(std::lround(size * scale));
 }
+
+// The room a window has on its screen, with its frame, as for a large grid.
+QSize ScreenRoom(const QWidget *window)
+{
+    const QScreen *screen = window->screen();
+    return (screen ? screen->availableGeometry().size() : QSize(1920, 1080)) - QSize(16, 48);
+}
 } // namespace
 
 void TRunKelvoForm1::StartZoomLayout()
@@ -44,6 +51,26 @@ void TRunKelvoForm1::StartZoomLayout()
     BaseBarPixels = ClueBar->font().pixelSize();
     setMinimumSize(std::min(width(), LEAST_WINDOW_WIDTH), std::min(height(), Chrome.height() + LEAST_GRID_ROOM));
     setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    // A grid too large for the screen even at the least squares: the window
+    // takes the screen's room and the grid scrolls.
+    const QSize room = ScreenRoom(this);
+    if (width() > room.width() || height() > room.height()) {
+        ArrangedSize = size().boundedTo(room);
+        resize(ArrangedSize);
+        SetCellSize(FittedCell(ArrangedSize), false);
+    }
+}
+
+int TRunKelvoForm1::FittedCell(QSize size) const
+{
+    // The clue bar's font grows with the squares and takes room of its own.
+    int cell = CellSize;
+    for (int round = 0; round < 2; ++round) {
+        const int barHeight = Scaled(BaseBarHeight, std::max(1.0, double(cell) / ActualCell));
+        const TRoom chrome{Chrome.width(), Chrome.height() + barHeight - BaseBarHeight};
+        cell = FitCell({size.width(), size.height()}, chrome, FullPuzzle.Width, FullPuzzle.Height);
+    }
+    return cell;
 }
 
 void TRunKelvoForm1::SetCellSize(int cell, bool fitWindow)
@@ -73,14 +100,10 @@ void TRunKelvoForm1::SetCellSize(int cell, bool fitWindow)
     ClueBar->setFont(barFont);
     ClueBar->resize(ClueBar->width(), Scaled(BaseBarHeight, scale));
     if (fitWindow && !(windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))) {
-        QRect screen(0, 0, 1920, 1080);
-        if (const QScreen *shown = this->screen())
-            screen = shown->availableGeometry();
+        const QSize screen = ScreenRoom(this);
         const TRoom chrome{Chrome.width(), Chrome.height() + ClueBar->height() - BaseBarHeight};
-        // Room for the window frame, as for a large grid.
-        const TRoom free{screen.width() - 16, screen.height() - 48};
         const TRoom room = WindowFor(cell, FullPuzzle.Width, FullPuzzle.Height, chrome,
-                                     {LeastSize.width(), LeastSize.height()}, free);
+                                     {LeastSize.width(), LeastSize.height()}, {screen.width(), screen.height()});
         ArrangedSize = QSize(room.Width, room.Height);
         resize(ArrangedSize);
     }
@@ -133,14 +156,7 @@ void TRunKelvoForm1::resizeEvent(QResizeEvent *event)
     PlaceTimeLabel();
     if (ActualCell < 1 || event->size() == ArrangedSize)
         return;
-    // Dragged or maximised: the largest squares that fit; the clue bar's
-    // font grows with them and takes room of its own.
+    // Dragged or maximised: the largest squares that fit.
     ArrangedSize = event->size();
-    int cell = CellSize;
-    for (int round = 0; round < 2; ++round) {
-        const int barHeight = Scaled(BaseBarHeight, std::max(1.0, double(cell) / ActualCell));
-        const TRoom chrome{Chrome.width(), Chrome.height() + barHeight - BaseBarHeight};
-        cell = FitCell({ArrangedSize.width(), ArrangedSize.height()}, chrome, FullPuzzle.Width, FullPuzzle.Height);
-    }
-    SetCellSize(cell, false);
+    SetCellSize(FittedCell(ArrangedSize), false);
 }

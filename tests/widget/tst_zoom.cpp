@@ -2,9 +2,11 @@
 // The desktop window's zoom and its resizing: the squares, their letters and
 // the clue fonts grow and shrink, the window fits them, and the puzzle
 // program's window stays as it is.
+#include "FullPuzzleFixture.h"
 #include "PlayerFixture.h"
 
 #include <QMenuBar>
+#include <QScreen>
 #include <QResizeEvent>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -65,6 +67,7 @@ private slots:
     void zoomKeysStepTheSquaresTheFontsAndTheWindow();
     void zoomIsRememberedForTheNextStart();
     void resizingFitsTheLargestSquaresAndScrollsBelowTheLeast();
+    void aGridLargerThanTheScreenScrolls();
     void puzzleProgramKeepsItsFixedWindow();
 };
 
@@ -157,6 +160,25 @@ void ZoomTest::resizingFitsTheLargestSquaresAndScrollsBelowTheLeast()
     const QScrollBar *down = form.GridScroll->verticalScrollBar();
     QVERIFY(down->value() > 0);
     QVERIFY(p.CurrentRow() * 14 >= down->value());
+}
+
+void ZoomTest::aGridLargerThanTheScreenScrolls()
+{
+    const std::vector<std::string> row(64, "A");
+    TFullPuzzle big = fixture::FullPuzzleFromSquares(std::vector<std::vector<std::string>>(64, row));
+    fixture::NameWordClues(big);
+    TPlayer p(MakeRecord({"AB", "CD"}), big);
+    p.Form().AddMenuBar();
+    QVERIFY(p.Start());
+    TRunKelvoForm1 &form = p.Form();
+    const QSize screen = form.screen()->availableGeometry().size();
+    QVERIFY(form.width() <= screen.width() && form.height() <= screen.height());
+    QCOMPARE(CellSize, 14);
+    QVERIFY(form.GridScroll->verticalScrollBar()->maximum() > 0);
+    QVERIFY(form.GridScroll->horizontalScrollBar()->maximum() > 0);
+    QVERIFY(form.ToolBar->geometry().bottom() < form.height());
+    p.Click(64, 64);
+    QCOMPARE(p.CurrentCol(), 64);
 }
 
 void ZoomTest::puzzleProgramKeepsItsFixedWindow()
