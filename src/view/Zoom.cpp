@@ -88,6 +88,7 @@ void TRunKelvoForm1::SetCellSize(int cell, bool fitWindow)
         GridScroll->show();
     }
     // The selection stays on its square.
+    const bool resized = cell != CellSize;
     SetCurrentCell(CurrentX() / CellSize * cell, CurrentY() / CellSize * cell);
     CellSize = cell;
     const double scale = std::max(1.0, double(cell) / ActualCell);
@@ -110,7 +111,10 @@ void TRunKelvoForm1::SetCellSize(int cell, bool fitWindow)
     ArrangeWindow(ArrangedSize);
     AcrList->Remeasure(Scaled(ACROSS_ITEM_HEIGHT, scale));
     DwnList->Remeasure(Scaled(DOWN_ITEM_HEIGHT, scale));
-    GridBox->Repaint();
+    // The grid is drawn again when its squares change; a view of another
+    // size draws itself anew when shown.
+    if (resized)
+        GridBox->Repaint();
     ClueBar->update();
     if (Direction != DIR_NONE)
         GridScroll->ensureVisible(CurrentX() + cell / 2, CurrentY() + cell / 2, cell, cell);
