@@ -100,10 +100,11 @@ void TRunKelvoForm1::AutoMarkAll()
     AutoMarked.assign(MarkedWrong.size(), false);
     if (!AutoCheck)
         return;
-    for (int row = 1; row <= FullPuzzle.Height; ++row)
-        for (int col = 1; col <= FullPuzzle.Width; ++col)
-            if (IsWrongLetter(FullPuzzle, col, row) && !MarkedWrong[FullPuzzle.Index(col, row)])
-                MarkedWrong[FullPuzzle.Index(col, row)] = AutoMarked[FullPuzzle.Index(col, row)] = true;
+    for (const TCell &square : WrongSquares(FullPuzzle)) {
+        const size_t at = FullPuzzle.Index(square.Col, square.Row);
+        if (!MarkedWrong[at])
+            MarkedWrong[at] = AutoMarked[at] = true;
+    }
 }
 
 void TRunKelvoForm1::RepaintSquare(int col, int row)
@@ -182,10 +183,7 @@ void TRunKelvoForm1::ClearIncorrectClick()
     FinishRebus();
     if (SolutionMissing())
         return;
-    std::vector<TCell> wrong;
-    for (const TCell &square : WhiteSquares())
-        if (IsWrongLetter(FullPuzzle, square.Col, square.Row))
-            wrong.push_back(square);
+    const std::vector<TCell> wrong = WrongSquares(FullPuzzle);
     if (wrong.empty())
         Notify(QStringLiteral("No letter is wrong: nothing to clear."));
     else

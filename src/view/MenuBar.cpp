@@ -292,10 +292,8 @@ void TRunKelvoForm1::AutoCheckClick()
             MarkedWrong[i] = false;
     AutoMarkAll();
     GridBox->Repaint();
-    for (int row = 1; row <= FullPuzzle.Height; ++row)
-        for (int col = 1; col <= FullPuzzle.Width; ++col)
-            if (IsWrongLetter(FullPuzzle, col, row))
-                NotifyCellChanged(GridBox, col, row);
+    for (const TCell &square : WrongSquares(FullPuzzle))
+        NotifyCellChanged(GridBox, square.Col, square.Row);
 }
 
 void TRunKelvoForm1::Notify(const QString &text)

@@ -110,6 +110,8 @@ private slots:
     void longListsOfMessagesAreCut();
     void onlyWarningsThatChangeThePuzzleAreShown_data();
     void onlyWarningsThatChangeThePuzzleAreShown();
+    void eachWarningGoesToTheBoxOrToStandardError_data();
+    void eachWarningGoesToTheBoxOrToStandardError();
     void aPackerThatCannotRunIsNamed();
     void onlyAPackerNoOneElseMayWriteIsRun();
 
@@ -293,6 +295,43 @@ void OpenPuzzleTest::onlyWarningsThatChangeThePuzzleAreShown()
         (WarningIsShown(warning) ? box : terminal) << QString::fromStdString(warning);
     QVERIFY2(box.size() == shown && terminal.size() == quiet,
              qPrintable("shown:\n" + box.join('\n') + "\nquiet:\n" + terminal.join('\n')));
+}
+
+void OpenPuzzleTest::eachWarningGoesToTheBoxOrToStandardError_data()
+{
+    QTest::addColumn<QString>("warning");
+    QTest::addColumn<bool>("shown");
+    const struct {
+        const char *Warning;
+        bool Shown;
+    } rows[] = {
+        {"a.puz: warning: 3 stray bytes before the header are ignored", false},
+        {"a.puz: warning: 12 stray bytes after the end of the puzzle are ignored", false},
+        {"a.puz: warning: the timer (LTIM section) is ignored", false},
+        {"a.puz: warning: the solver's rebus entries (RUSR section) are ignored", false},
+        {"a.puz: warning: the XTRA section is ignored", false},
+        {"a.puz: warning: a second GEXT section is ignored", false},
+        {"a.puz: warning: the checksum of the LTIM section does not match its contents", false},
+        {"a.puz: warning: checksums do not match: CIB; the file may be damaged", false},
+        {"a.puz: warning: --key has no use: the solution is not scrambled", false},
+        // What the solver would miss.
+        {"a.puz: warning: the GRBS section is 7 bytes, not one a square; it is ignored", true},
+        {"a.puz: warning: the GEXT section is 5 bytes, not one a square; its circles are not shown", true},
+        {"a.puz: warning: rebus squares without an answer in the RTBL table: row 2 column 3", true},
+        {"a.ipuz: warning: squares left out of the grid (null) become black squares", true},
+        {"a.puz: warning: a diagramless puzzle: the player shows its black squares", true},
+        // A file's name says nothing of where its warnings go.
+        {"stray bytes are ignored.puz: warning: something new the readers say", true},
+    };
+    for (const auto &row : rows)
+        QTest::newRow(row.Warning) << QString::fromUtf8(row.Warning) << row.Shown;
+}
+
+void OpenPuzzleTest::eachWarningGoesToTheBoxOrToStandardError()
+{
+    QFETCH(QString, warning);
+    QFETCH(bool, shown);
+    QCOMPARE(WarningIsShown(warning.toStdString()), shown);
 }
 
 void OpenPuzzleTest::aPackerThatCannotRunIsNamed()
