@@ -53,12 +53,17 @@ def quiet_opening(pack, player, fixtures):
 
 
 def rebus_capitals(pack, player, fixtures):
-    """Insert, then Shift+B, Shift+A, Shift+T and Return: one square BAT."""
+    """Insert, then Shift+B, Shift+A, Shift+T and Return: one square BAT; the
+    same with Caps Lock."""
     solver = Solver(pack, player, os.path.join(fixtures, "rebus.puz")).start()
     solver.click(2, 3)
     solver.keys("Insert", "shift+b", "shift+a", "shift+t", "Return")
     solver.reads(2, 3, ", BAT")
     solver.reads(2, 4, ", empty")
+    # Caps Lock's own press leaves the entry open too.
+    solver.keys("Insert", "Caps_Lock", "c", "o", "w", "Caps_Lock", "Return")
+    solver.reads(2, 4, ", COW")
+    solver.reads(2, 5, ", empty")
     solver.quit()
 
 
