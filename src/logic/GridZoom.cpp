@@ -5,7 +5,7 @@
 
 namespace {
 // As other programs zoom their documents, up to three times the actual size.
-constexpr int ZOOM_STEPS[] = {25, 33, 50, 67, 75, 80, 90, 100, 110, 125, 150, 175, 200, 250, 300};
+constexpr int ZOOM_STEPS[] = {25, 33, 50, 67, 75, 80, 90, 100, 110, 125, 150, 175, 200, 250, MAX_ZOOM};
 } // namespace
 
 int ZoomedCell(int actual, int percent)

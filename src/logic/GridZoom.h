@@ -6,6 +6,8 @@
 
 // The smallest square that stays readable.
 constexpr int LEAST_CELL = 14;
+// The largest zoom step, in percent of the actual size.
+constexpr int MAX_ZOOM = 300;
 
 struct TRoom {
     int Width = 0;

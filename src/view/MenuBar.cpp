@@ -250,7 +250,7 @@ void TRunKelvoForm1::StartZoom()
 {
     StartZoomLayout();
     const int percent = Settings().value(QLatin1String(ZOOM_SETTING), 100).toInt();
-    if (percent != 100 && percent > 0 && percent <= 1000)
+    if (percent != 100 && percent > 0 && percent <= MAX_ZOOM)
         SetCellSize(ZoomedCell(ActualCell, percent), true);
 }
 

@@ -124,11 +124,19 @@ void ZoomTest::zoomIsRememberedForTheNextStart()
         Chord(p, Qt::Key_Equal);
         QCOMPARE(CellSize, 34);
     }
+    {
+        TPlayer p(MakeRecord(Grid15()));
+        p.Form().AddMenuBar();
+        QVERIFY(p.Start());
+        QCOMPARE(CellSize, 34);
+        QVERIFY(LinesEvery(p, 34));
+    }
+    // A zoom beyond the steps, written by hand, is not taken.
+    QSettings(QStringLiteral("RunKelvo"), QStringLiteral("RunKelvo")).setValue(QStringLiteral("Zoom"), 100000);
     TPlayer p(MakeRecord(Grid15()));
     p.Form().AddMenuBar();
     QVERIFY(p.Start());
-    QCOMPARE(CellSize, 34);
-    QVERIFY(LinesEvery(p, 34));
+    QCOMPARE(CellSize, 31);
 }
 
 void ZoomTest::resizingFitsTheLargestSquaresAndScrollsBelowTheLeast()
