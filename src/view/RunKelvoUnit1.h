@@ -334,6 +334,7 @@ private:
     QSize Chrome;
     int BaseBarHeight = 0;
     int BaseListPixels = 0;
+    QSize BaseItemHeights; // of the across list's and the down list's lines
     int BaseBarPixels = 0;
     int LargeGridCell = 0;
     // No progress file was there to restore: the puzzle opens for the first time.

@@ -22,9 +22,6 @@ namespace {
 // grid of a few squares.
 constexpr int LEAST_WINDOW_WIDTH = 480;
 constexpr int LEAST_GRID_ROOM = 120;
-// Heights of a clue-list entry's line at the actual size.
-constexpr int ACROSS_ITEM_HEIGHT = 14;
-constexpr int DOWN_ITEM_HEIGHT = 13;
 
 int Scaled(int size, double scale)
 {
@@ -48,6 +45,7 @@ void TRunKelvoForm1::StartZoomLayout()
     Chrome = QSize(width() - GridBox->width(), height() - GridBox->height());
     BaseBarHeight = ClueBar->height();
     BaseListPixels = AcrList->font().pixelSize();
+    BaseItemHeights = QSize(AcrList->ItemHeight(), DwnList->ItemHeight());
     BaseBarPixels = ClueBar->font().pixelSize();
     setMinimumSize(std::min(width(), LEAST_WINDOW_WIDTH), std::min(height(), Chrome.height() + LEAST_GRID_ROOM));
     setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
@@ -109,8 +107,8 @@ void TRunKelvoForm1::SetCellSize(int cell, bool fitWindow)
         resize(ArrangedSize);
     }
     ArrangeWindow(ArrangedSize);
-    AcrList->Remeasure(Scaled(ACROSS_ITEM_HEIGHT, scale));
-    DwnList->Remeasure(Scaled(DOWN_ITEM_HEIGHT, scale));
+    AcrList->Remeasure(Scaled(BaseItemHeights.width(), scale));
+    DwnList->Remeasure(Scaled(BaseItemHeights.height(), scale));
     // The grid is drawn again when its squares change; a view of another
     // size draws itself anew when shown.
     if (resized)
