@@ -62,10 +62,10 @@ struct TFullClue {
     int Number = 0;   // the number the grid shows for the word
     std::string Text; // UTF-8, any length, plain: no tags or entities
     // Bold and italic stretches of Text, in order, not overlapping.
-    std::vector<TTextRun> Styles;
+    std::vector<TTextRun> Styles{};
     // The answer's word lengths as the file gives them ("4,3", "5-4"), without
     // brackets; empty for none.
-    std::string Enumeration;
+    std::string Enumeration{};
     bool operator==(const TFullClue &other) const
     {
         return Number == other.Number && Text == other.Text && Styles == other.Styles
