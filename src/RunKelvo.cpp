@@ -12,7 +12,6 @@
 
 #include <QApplication>
 #include <QFile>
-#include <QTimer>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -28,7 +27,7 @@ void PrintAll(const std::vector<std::string> &lines)
 }
 
 // Runs the main window until it closes; the program's exit status.
-int Play(TRunKelvoForm1 &form, const QString &warning = {})
+int Play(TRunKelvoForm1 &form)
 {
     TXwdProcs procs;
     XwdProcs = &procs;
@@ -42,8 +41,6 @@ int Play(TRunKelvoForm1 &form, const QString &warning = {})
     } else {
         form.Keeper.WatchProgramEnd();
         form.show();
-        if (!warning.isEmpty())
-            QTimer::singleShot(0, &form, [warning] { ShowMessage(warning); });
         status = QApplication::exec();
     }
     XwdProcs = nullptr;
@@ -61,14 +58,17 @@ int PlayFile(TPackerRun &run, const std::string &ownProgram)
         return EXIT_UNPLAYABLE;
     }
     PrintAll(opened.Warnings);
-    QString warning;
-    if (!opened.Warnings.empty())
-        warning = QStringLiteral("The puzzle is shown with these changes:\n\n")
-            + QString::fromStdString(JoinMessages(opened.Warnings, BOX_LINES));
+    std::vector<std::string> shown;
+    for (const std::string &warning : opened.Warnings)
+        if (WarningIsShown(warning))
+            shown.push_back(warning);
     TRunKelvoForm1 form(ownProgram);
     form.PlayOpenedPuzzle(opened.Record, opened.Full, DeriveFileTitle(path));
+    if (!shown.empty())
+        form.OpeningWarning = QStringLiteral("The puzzle is shown with these changes:\n\n")
+            + QString::fromStdString(JoinMessages(shown, BOX_LINES));
     form.AddMenuBar();
-    return Play(form, warning);
+    return Play(form);
 }
 } // namespace
 

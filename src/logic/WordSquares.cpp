@@ -49,3 +49,13 @@ std::vector<TCell> WrongSquaresOfWord(const TFullPuzzle &puzzle, const TWord &wo
             wrong.push_back(square);
     return wrong;
 }
+
+std::vector<TCell> WrongSquares(const TFullPuzzle &puzzle)
+{
+    std::vector<TCell> wrong;
+    for (int row = 1; row <= puzzle.Height; ++row)
+        for (int col = 1; col <= puzzle.Width; ++col)
+            if (IsWrongLetter(puzzle, col, row))
+                wrong.push_back({col, row});
+    return wrong;
+}

@@ -36,3 +36,6 @@ std::vector<TCell> SquaresOfWord(const TFullPuzzle &puzzle, const TWord &word);
 bool IsWrongLetter(const TFullPuzzle &puzzle, int col, int row);
 // The squares of the word that IsWrongLetter marks, in the word's order.
 std::vector<TCell> WrongSquaresOfWord(const TFullPuzzle &puzzle, const TWord &word);
+// Every square that IsWrongLetter marks, row by row: what Autocheck marks and
+// Clear Incorrect empties.
+std::vector<TCell> WrongSquares(const TFullPuzzle &puzzle);

@@ -5,6 +5,7 @@
 #include "logic/ArrowMove.h"
 #include "logic/Numbering.h"
 #include "logic/WordOrder.h"
+#include "logic/WordSquares.h"
 #include "logic/XwdGameProcsUnit.h"
 #include "puzzle/FullPuzzle.h"
 #include "puzzle/PermittedKeys.h"
@@ -16,6 +17,15 @@
 
 namespace {
 const QColor Yellow(255, 255, 0);
+
+// Shift, Caps Lock, Ctrl, Alt, AltGr, the logo keys, Compose and the dead
+// accents only change what the next key types.
+bool OnlyChangesNextKey(int key)
+{
+    return (key >= Qt::Key_Shift && key <= Qt::Key_ScrollLock) || key == Qt::Key_Super_L || key == Qt::Key_Super_R
+        || key == Qt::Key_Hyper_L || key == Qt::Key_Hyper_R || key == Qt::Key_AltGr || key == Qt::Key_Multi_key
+        || key == Qt::Key_Mode_switch || (key >= Qt::Key_Dead_Grave && key <= Qt::Key_Dead_Longsolidusoverlay);
+}
 } // namespace
 
 bool TRunKelvoForm1::FormKeyDown(int key)
@@ -73,8 +83,11 @@ void TRunKelvoForm1::EndSelection()
 void TRunKelvoForm1::StoreEntry(int col, int row, const std::string &entry, bool pencilled)
 {
     History.Store(FullPuzzle, Pencil, col, row, entry, pencilled && !entry.empty());
-    if (FullPuzzle.InGrid(col, row) && FullPuzzle.Index(col, row) < MarkedWrong.size())
-        MarkedWrong[FullPuzzle.Index(col, row)] = false;
+    if (FullPuzzle.InGrid(col, row) && FullPuzzle.Index(col, row) < MarkedWrong.size()) {
+        const bool wrong = AutoCheck && IsWrongLetter(FullPuzzle, col, row);
+        MarkedWrong[FullPuzzle.Index(col, row)] = wrong;
+        AutoMarked[FullPuzzle.Index(col, row)] = wrong;
+    }
     if (FullPuzzle.FromRecord) {
         const auto byte = RecordByteOf(entry);
         PuzzleRecord.SetEntry(col, row, byte ? *byte : 0);
@@ -266,7 +279,7 @@ bool TRunKelvoForm1::RebusKey(int key, const QString &text)
         PaintRebusSquare();
         return true;
     }
-    if (key == Qt::Key_Insert)
+    if (key == Qt::Key_Insert || OnlyChangesNextKey(key))
         return true;
     const std::string letter = text.toUpper().toStdString();
     const auto chars = SplitUtf8(letter);

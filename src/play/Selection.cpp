@@ -8,6 +8,8 @@
 #include "puzzle/FullPuzzle.h"
 #include "puzzle/PuzzleRecord.h"
 
+#include <QScrollArea>
+
 namespace {
 const QColor Yellow(255, 255, 0);
 const QColor White(255, 255, 255);
@@ -16,6 +18,8 @@ const QColor White(255, 255, 255);
 void TRunKelvoForm1::SetCurrentCell(int x, int y)
 {
     CurrentCell = (static_cast<uint32_t>(y) & 0xFFFFu) << 16 | (static_cast<uint32_t>(x) & 0xFFFFu);
+    if (GridScroll && CellSize > 0)
+        GridScroll->ensureVisible(x + CellSize / 2, y + CellSize / 2, CellSize / 2 + 1, CellSize / 2 + 1);
 }
 
 void TRunKelvoForm1::ClearBothLists()

@@ -57,6 +57,7 @@ void TRunKelvoForm1::ShowHistoryStep(const std::optional<TCell> &changed)
     if (!changed)
         return;
     std::fill(MarkedWrong.begin(), MarkedWrong.end(), false);
+    AutoMarkAll();
     MirrorEntries();
     EntriesChanged();
     const bool across = Direction != DIR_DOWN;
@@ -91,6 +92,18 @@ void TRunKelvoForm1::MarkWrong(const std::vector<TCell> &squares)
         MarkedWrong[FullPuzzle.Index(square.Col, square.Row)] = true;
         RepaintSquare(square.Col, square.Row);
         NotifyCellChanged(GridBox, square.Col, square.Row);
+    }
+}
+
+void TRunKelvoForm1::AutoMarkAll()
+{
+    AutoMarked.assign(MarkedWrong.size(), false);
+    if (!AutoCheck)
+        return;
+    for (const TCell &square : WrongSquares(FullPuzzle)) {
+        const size_t at = FullPuzzle.Index(square.Col, square.Row);
+        if (!MarkedWrong[at])
+            MarkedWrong[at] = AutoMarked[at] = true;
     }
 }
 
@@ -163,6 +176,18 @@ void TRunKelvoForm1::ClearPuzzleClick()
     if (Confirm(QStringLiteral("Clear every letter of the puzzle? Undo brings them back."),
                 QStringLiteral("Clear Puzzle")))
         FillSquares(WhiteSquares(), false);
+}
+
+void TRunKelvoForm1::ClearIncorrectClick()
+{
+    FinishRebus();
+    if (SolutionMissing())
+        return;
+    const std::vector<TCell> wrong = WrongSquares(FullPuzzle);
+    if (wrong.empty())
+        Notify(QStringLiteral("No letter is wrong: nothing to clear."));
+    else
+        FillSquares(wrong, false);
 }
 
 void TRunKelvoForm1::RevealPuzzleClick()

@@ -93,6 +93,26 @@ std::string JoinMessages(const std::vector<std::string> &messages, size_t limit)
     return text;
 }
 
+bool WarningIsShown(const std::string &warning)
+{
+    // As the packer's readers word them.
+    static const char *const QUIET[] = {
+        " stray bytes ",           // before the header or after the end
+        " section is ignored",     // an unknown section, or a second copy of one
+        "(LTIM section) is ignored",
+        "(RUSR section) are ignored",
+        "the checksum of the ",    // of one section
+        "checksums do not match",  // of the file, whose puzzle is whole
+        "--key has no use",
+    };
+    const size_t at = warning.find(": warning: ");
+    const std::string message = at == std::string::npos ? warning : warning.substr(at + 10);
+    for (const char *quiet : QUIET)
+        if (message.find(quiet) != std::string::npos)
+            return false;
+    return true;
+}
+
 std::string FindPacker(const std::string &ownProgram)
 {
     const size_t slash = ownProgram.rfind('/');

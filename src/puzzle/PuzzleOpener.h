@@ -28,6 +28,13 @@ struct TOpenedPuzzle {
 // Messages for a message box: at most `limit` lines, then how many more.
 std::string JoinMessages(const std::vector<std::string> &messages, size_t limit);
 
+// Whether a warning of Warnings goes into the box the solver sees at start.
+// One about a part of the file that changes nothing the solver sees or plays
+// (stray bytes, a timer or solver-state section, a checksum the file got
+// wrong, an option of the packer's that has no use) goes to standard error
+// only; any other, known here or not, is shown.
+bool WarningIsShown(const std::string &warning);
+
 // The runkelvo-pack the player may run: the one beside `ownProgram`, else the
 // installed one. Only a regular, executable file that belongs to root or to
 // the user and that no one else may write is taken; empty when there is none.

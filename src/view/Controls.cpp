@@ -283,6 +283,17 @@ void TClueListBox::AddEntry(const std::string &text)
     addItem(item);
 }
 
+void TClueListBox::Remeasure(int itemHeight)
+{
+    BaseHeight = itemHeight;
+    for (int i = 0; i < EntryCount(); ++i) {
+        int height = BaseHeight;
+        if (OnMeasureItem)
+            OnMeasureItem(this, i, height);
+        item(i)->setSizeHint(QSize(width(), height));
+    }
+}
+
 std::string TClueListBox::Entry(int index) const
 {
     if (index < 0 || index >= EntryCount())

@@ -125,6 +125,8 @@ class TClueListBox : public QListWidget {
 public:
     TClueListBox(QWidget *parent, int itemHeight);
     int ItemHeight() const { return BaseHeight; }
+    // Measures every entry again, as for a new font, width or item height.
+    void Remeasure(int itemHeight);
 
     void Clear();
     // Appends an entry; its height is asked of OnMeasureItem once, now.

@@ -190,7 +190,8 @@ void TRunKelvoForm1::DrawErrorCross(int col, int row)
     TCanvas &canvas = GridBox->Canvas();
     const int notedWidth = canvas.PenWidthValue();
     const QColor notedColour = canvas.PenColorValue();
-    canvas.SetPenWidth(2);
+    // Zoomed squares take a cross as much bolder.
+    canvas.SetPenWidth(ActualCell > 0 ? std::max(2, 2 * CellSize / ActualCell) : 2);
     canvas.SetPenColor(QColor(255, 0, 0));
     const int l = (col - 1) * CellSize;
     const int t = (row - 1) * CellSize;

@@ -56,6 +56,8 @@ QString ToolKeysText()
         "next and previous word Ctrl+Tab and Ctrl+Shift+Tab (Tab and Shift+Tab in the desktop "
         "application while a word is selected); Pencil Ctrl+E; Pause Ctrl+Shift+P; Notes Ctrl+I; "
         "Open Ctrl+O; Print Ctrl+P.\n"
+        "In the desktop application: Autocheck Ctrl+Shift+A; Clear Incorrect Ctrl+Shift+X; "
+        "Zoom In Ctrl+Plus or Ctrl+=, Zoom Out Ctrl+Minus, Actual Size Ctrl+0.\n"
         "A square with several letters (rebus): Insert, type them, Return; Escape drops them.");
 }
 

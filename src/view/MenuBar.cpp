@@ -3,9 +3,12 @@
 // program shows no menu bar, but every key works there too.
 #include "RunKelvoUnit1.h"
 
+#include "Accessibility.h"
 #include "MessageBox.h"
 #include "Printing.h"
 #include "PuzzleChooser.h"
+#include "logic/GridZoom.h"
+#include "logic/WordSquares.h"
 
 #include <QAction>
 #include <QFile>
@@ -15,6 +18,7 @@
 #include <QMessageBox>
 #include <QProcess>
 #include <QSettings>
+#include <QTimer>
 #include <vector>
 #include <functional>
 
@@ -22,6 +26,8 @@ namespace {
 const char *const SKIP_FILLED_SETTING = "SkipFilledSquares";
 const char *const TIMER_SHOWN_SETTING = "ShowTimer";
 const char *const PENCIL_SETTING = "Pencil";
+const char *const AUTOCHECK_SETTING = "Autocheck";
+const char *const ZOOM_SETTING = "Zoom";
 
 QSettings Settings()
 {
@@ -44,6 +50,26 @@ bool TRunKelvoForm1::DesktopKey(const QKeyEvent &event)
             action();
         return true;
     };
+    // The desktop application's own keys: Autocheck, Clear Incorrect and the
+    // zoom, Ctrl+Plus with or without Shift for the keyboards that put + over =.
+    void (TRunKelvoForm1::*desktop)() = nullptr;
+    if (MenuBar) {
+        if (ctrlShift)
+            desktop = key == Qt::Key_A   ? &TRunKelvoForm1::AutoCheckClick
+                : key == Qt::Key_X       ? &TRunKelvoForm1::ClearIncorrectClick
+                : key == Qt::Key_Plus    ? &TRunKelvoForm1::ZoomInClick
+                                         : nullptr;
+        else
+            desktop = key == Qt::Key_Plus || key == Qt::Key_Equal ? &TRunKelvoForm1::ZoomInClick
+                : key == Qt::Key_Minus                            ? &TRunKelvoForm1::ZoomOutClick
+                : key == Qt::Key_0                                ? &TRunKelvoForm1::ActualSizeClick
+                                                                  : nullptr;
+    }
+    if (desktop) {
+        if (!repeat)
+            (this->*desktop)();
+        return true;
+    }
     switch (key) {
     case Qt::Key_Z:
         if (ctrl)
@@ -82,10 +108,12 @@ const TMenuItem MENU_ITEMS[] = {
     {nullptr, "&Redo", "Ctrl+Shift+Z", &TRunKelvoForm1::RedoClick},
     {nullptr, nullptr, nullptr, nullptr},
     {nullptr, "Clear &Word", "Ctrl+Backspace", &TRunKelvoForm1::ClearWordClick},
+    {nullptr, "Clear &Incorrect", "Ctrl+Shift+X", &TRunKelvoForm1::ClearIncorrectClick},
     {nullptr, "Clear &Puzzle…", "Ctrl+Shift+Backspace", &TRunKelvoForm1::ClearPuzzleClick},
     {"&Puzzle", "Check &Square", "Ctrl+K", &TRunKelvoForm1::CheckSquareClick},
     {nullptr, "Check &Word", "Ctrl+Shift+K", &TRunKelvoForm1::CheckWordClick},
     {nullptr, "&Check Answers", "Ctrl+Return", &TRunKelvoForm1::ScoreBtnClick},
+    {nullptr, "&Autocheck", "Ctrl+Shift+A", &TRunKelvoForm1::AutoCheckClick},
     {nullptr, nullptr, nullptr, nullptr},
     {nullptr, "Reveal S&quare", "Ctrl+L", &TRunKelvoForm1::LetterBtnClick},
     {nullptr, "Reveal W&ord", "Ctrl+Shift+L", &TRunKelvoForm1::WordBtnClick},
@@ -96,6 +124,11 @@ const TMenuItem MENU_ITEMS[] = {
     {nullptr, nullptr, nullptr, nullptr},
     {nullptr, "N&otes", "Ctrl+I", &TRunKelvoForm1::ShowNotes},
     {"&View", "&Pencil", "Ctrl+E", &TRunKelvoForm1::PencilClick},
+    {nullptr, nullptr, nullptr, nullptr},
+    {nullptr, "Zoom &In", "Ctrl++", &TRunKelvoForm1::ZoomInClick},
+    {nullptr, "Zoom O&ut", "Ctrl+-", &TRunKelvoForm1::ZoomOutClick},
+    {nullptr, "A&ctual Size", "Ctrl+0", &TRunKelvoForm1::ActualSizeClick},
+    {nullptr, nullptr, nullptr, nullptr},
     {nullptr, "&Timer", "", nullptr},
     {nullptr, "P&ause", "Ctrl+Shift+P", &TRunKelvoForm1::PauseClick},
     {nullptr, "&Skip Filled Squares", "", nullptr},
@@ -140,6 +173,9 @@ void TRunKelvoForm1::AddMenuBar()
     PencilAction->setCheckable(true);
     PencilOn = Settings().value(QLatin1String(PENCIL_SETTING), false).toBool();
     PencilAction->setChecked(PencilOn);
+    AutoCheckAction = named("&Autocheck");
+    AutoCheckAction->setCheckable(true);
+    AutoCheckAction->setChecked(Settings().value(QLatin1String(AUTOCHECK_SETTING), false).toBool());
     QAction *shown = named("&Timer");
     shown->setCheckable(true);
     shown->setChecked(Settings().value(QLatin1String(TIMER_SHOWN_SETTING), true).toBool());
@@ -169,6 +205,11 @@ void TRunKelvoForm1::AddMenuBar()
     }
     setFixedSize(width(), height() + barHeight);
     MenuBar->setGeometry(0, 0, width(), barHeight);
+    // The desktop window may be resized and maximised (see StartZoom).
+    if (!isVisible()) {
+        setWindowFlag(Qt::WindowMaximizeButtonHint);
+        setWindowFlag(Qt::MSWindowsFixedSizeDialogHint, false);
+    }
     PlaceTimeLabel();
 }
 
@@ -182,12 +223,35 @@ void TRunKelvoForm1::NextWordBackward()
     NextWordClick(false);
 }
 
-void TRunKelvoForm1::resizeEvent(QResizeEvent *event)
+void TRunKelvoForm1::ZoomInClick()
 {
-    QWidget::resizeEvent(event);
-    if (MenuBar)
-        MenuBar->resize(width(), MenuBar->height());
-    PlaceTimeLabel();
+    Zoom(NextZoom(ActualCell, CellSize, true));
+}
+
+void TRunKelvoForm1::ZoomOutClick()
+{
+    Zoom(NextZoom(ActualCell, CellSize, false));
+}
+
+void TRunKelvoForm1::ActualSizeClick()
+{
+    Zoom(100);
+}
+
+void TRunKelvoForm1::Zoom(int percent)
+{
+    if (ActualCell < 1 || percent < 1)
+        return;
+    Settings().setValue(QLatin1String(ZOOM_SETTING), percent);
+    SetCellSize(ZoomedCell(ActualCell, percent), true);
+}
+
+void TRunKelvoForm1::StartZoom()
+{
+    StartZoomLayout();
+    const int percent = Settings().value(QLatin1String(ZOOM_SETTING), 100).toInt();
+    if (percent != 100 && percent > 0 && percent <= MAX_ZOOM)
+        SetCellSize(ZoomedCell(ActualCell, percent), true);
 }
 
 void TRunKelvoForm1::OpenClick()
@@ -212,6 +276,42 @@ void TRunKelvoForm1::PencilClick()
         return;
     PencilAction->setChecked(PencilOn);
     Settings().setValue(QLatin1String(PENCIL_SETTING), PencilOn);
+}
+
+void TRunKelvoForm1::AutoCheckClick()
+{
+    if (!AutoCheckAction || !AutoCheckAction->isEnabled())
+        return;
+    FinishRebus();
+    AutoCheck = !AutoCheck;
+    AutoCheckAction->setChecked(AutoCheck);
+    Settings().setValue(QLatin1String(AUTOCHECK_SETTING), AutoCheck);
+    // Switched off, it takes back its own marks and leaves those of the checks.
+    for (size_t i = 0; i < AutoMarked.size(); ++i)
+        if (AutoMarked[i])
+            MarkedWrong[i] = false;
+    AutoMarkAll();
+    GridBox->Repaint();
+    for (const TCell &square : WrongSquares(FullPuzzle))
+        NotifyCellChanged(GridBox, square.Col, square.Row);
+}
+
+void TRunKelvoForm1::Notify(const QString &text)
+{
+    if (!MenuBar)
+        return;
+    if (!NoticeLabel) {
+        NoticeLabel = new QLabel(this);
+        NoticeLabel->setObjectName(QStringLiteral("NoticeLabel"));
+    }
+    NoticeLabel->setText(text);
+    NoticeLabel->setAccessibleName(text);
+    const int right = TimeLabel && TimeLabel->isVisible() ? TimeLabel->x() : width() - FORM_BORDER_WIDTH;
+    const int labelWidth = NoticeLabel->sizeHint().width();
+    NoticeLabel->setGeometry(right - labelWidth, 0, labelWidth, MenuBar->height());
+    NoticeLabel->show();
+    // It goes after a few seconds, as a status bar's message does.
+    QTimer::singleShot(4000, NoticeLabel, &QWidget::hide);
 }
 
 void TRunKelvoForm1::AboutClick()

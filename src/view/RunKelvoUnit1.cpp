@@ -278,17 +278,28 @@ void TRunKelvoForm1::FormShow()
     PuzzleTextIsUtf8 = !FullPuzzle.FromRecord;
     FullPuzzle.ShowGivenLetters();
     MarkedWrong.assign(FullPuzzle.Cells.size(), false);
+    AutoMarked.assign(FullPuzzle.Cells.size(), false);
     Pencil.Resize(FullPuzzle.Width, FullPuzzle.Height);
     History.Clear();
     LayOutForPuzzle();
     ComputeCellSize();
     InitGridColours();
     BuildClueLists();
+    if (AutoCheckAction) {
+        AutoCheckAction->setEnabled(FullPuzzle.HasSolution);
+        AutoCheck = AutoCheckAction->isChecked() && FullPuzzle.HasSolution;
+        AutoMarkAll();
+    }
     Direction = DIR_NONE;
     ShowingSolution = false;
     ToolBar->setFocus(Qt::OtherFocusReason);
-    if (FirstOpen && !FullPuzzle.Notes.empty() && !PuzzleMissing)
-        QTimer::singleShot(0, this, [this] { ShowNotes(); });
+    // At most one box at the start: the notes first, then what the file lost.
+    if (FirstOpen && !FullPuzzle.Notes.empty())
+        OpeningWarning.prepend(NotesText() + (OpeningWarning.isEmpty() ? QString() : QStringLiteral("\n\n")));
+    if (!OpeningWarning.isEmpty() && !PuzzleMissing)
+        QTimer::singleShot(0, this, [this] { ShowMessage(OpeningWarning); });
+    if (MenuBar)
+        StartZoom();
     if (const QScreen *screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
 }

@@ -15,6 +15,7 @@
 #include <QColor>
 #include <QLabel>
 #include <QPointer>
+#include <QSize>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -23,6 +24,7 @@
 
 class QKeyEvent;
 class QMenuBar;
+class QScrollArea;
 class QAction;
 class QTimer;
 class THelpForm;
@@ -163,6 +165,18 @@ public:
     TPencilMarks Pencil;
     // Squares Check Square or Check Word found wrong, until their letter changes.
     std::vector<bool> MarkedWrong;
+    // Autocheck (desktop application): each stored letter is checked at once;
+    // AutoMarked holds the marks of MarkedWrong that it made.
+    bool AutoCheck = false;
+    std::vector<bool> AutoMarked;
+    QAction *AutoCheckAction = nullptr;
+    void AutoCheckClick();
+    // Empties every wrong square, as one step of History.
+    void ClearIncorrectClick();
+    // A short message in the menu bar's row that leaves the solver playing,
+    // heard by screen readers as the label's new name.
+    void Notify(const QString &text);
+    QLabel *NoticeLabel = nullptr;
     // The word last selected, for Check Word and Clear Word after typing has
     // ended the selection.
     std::optional<TWord> LastWord;
@@ -191,6 +205,17 @@ public:
     std::string TimePath;
     QLabel *TimeLabel = nullptr;
     QTimer *TimeTick = nullptr;
+    // Zoom and a window that resizes (desktop application). ActualCell is
+    // the squares' side the window of a puzzle program gives; 0 in one.
+    int ActualCell = 0;
+    QScrollArea *GridScroll = nullptr;
+    void ZoomInClick();
+    void ZoomOutClick();
+    void ActualSizeClick();
+    // Squares of `cell` pixels with fonts to match, the window laid out
+    // anew; with `fitWindow` it takes the size that shows the grid whole, up
+    // to the screen's room.
+    void SetCellSize(int cell, bool fitWindow);
     // The menu bar of the desktop application above everything else; the
     // window grows by its height. Called before the window is shown.
     void AddMenuBar();
@@ -222,6 +247,9 @@ public:
     // Title, author, copyright and notes in a message box (Ctrl+I); shown
     // by itself the first time a puzzle with notes opens.
     void ShowNotes();
+    // What the solver should know of how the puzzle file was read, for the
+    // one box of the start; FormShow puts the notes before it.
+    QString OpeningWarning;
     QString NotesText() const;
     void LetterBtnClick();
     void WordBtnClick();
@@ -281,6 +309,8 @@ private:
     void SelectSquare(int col, int row, bool across);
     void ShowHistoryStep(const std::optional<TCell> &changed);
     void MarkWrong(const std::vector<TCell> &squares);
+    // Autocheck's marks on every wrong letter, without painting.
+    void AutoMarkAll();
     void RepaintSquare(int col, int row);
     // Empties (or reveals) the squares as one step of the history.
     void FillSquares(const std::vector<TCell> &squares, bool reveal);
@@ -291,6 +321,24 @@ private:
     // shows, make the window larger; nothing changes for any other puzzle.
     void LayOutForPuzzle();
     int ChooseLargeGridCell() const;
+    // Once laid out as a puzzle program's window: the desktop window takes
+    // the remembered zoom and may be resized.
+    void StartZoom();
+    void StartZoomLayout();
+    void ArrangeWindow(QSize size);
+    // The largest squares a window of `size` shows whole, at least LEAST_CELL.
+    int FittedCell(QSize size) const;
+    void Zoom(int percent);
+    // What the window is laid out for, and its parts beside and below the
+    // grid at the actual size.
+    QSize ArrangedSize;
+    QSize LeastSize;
+    QSize LeastArea;
+    QSize Chrome;
+    int BaseBarHeight = 0;
+    int BaseListPixels = 0;
+    QSize BaseItemHeights; // of the across list's and the down list's lines
+    int BaseBarPixels = 0;
     int LargeGridCell = 0;
     // No progress file was there to restore: the puzzle opens for the first time.
     bool FirstOpen = false;

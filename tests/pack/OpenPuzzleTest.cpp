@@ -108,6 +108,10 @@ private slots:
     void everyFixturePlaysWholeWithoutWarnings();
     void aProgramHandsOnItsFullPuzzle();
     void longListsOfMessagesAreCut();
+    void onlyWarningsThatChangeThePuzzleAreShown_data();
+    void onlyWarningsThatChangeThePuzzleAreShown();
+    void eachWarningGoesToTheBoxOrToStandardError_data();
+    void eachWarningGoesToTheBoxOrToStandardError();
     void aPackerThatCannotRunIsNamed();
     void onlyAPackerNoOneElseMayWriteIsRun();
 
@@ -243,6 +247,91 @@ void OpenPuzzleTest::longListsOfMessagesAreCut()
 {
     QCOMPARE(JoinMessages({"a", "b"}, 3), std::string("a\nb"));
     QCOMPARE(JoinMessages({"a", "b", "c", "d", "e"}, 3), std::string("a\nb\nc\n... and 2 more"));
+}
+
+void OpenPuzzleTest::onlyWarningsThatChangeThePuzzleAreShown_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<int>("shown"); // warnings for the box; the rest go to standard error only
+    QTest::addColumn<int>("quiet");
+
+    auto with = [](const std::vector<std::pair<std::string, std::string>> &sections, uint16_t type = 0x0001) {
+        TPuzSource source = ExamplePuz();
+        source.Sections = sections;
+        source.PuzzleType = type;
+        return WritePuz(source);
+    };
+    const std::string plain = with({});
+    QTest::newRow("stray bytes after the end") << Q(plain + "junk!") << 0 << 1;
+    QTest::newRow("stray bytes before the header") << Q("xyz" + plain) << 0 << 1;
+    QTest::newRow("timer and solver state") << Q(with({{"LTIM", "42,0"}, {"RUSR", std::string(16, '\0')}})) << 0 << 2;
+    QTest::newRow("an unknown section, and a second one")
+        << Q(with({{"XTRA", "anything"}, {"XTRA", "again"}})) << 0 << 2;
+    std::string wrongSum = with({{"LTIM", "42,0"}});
+    wrongSum[wrongSum.find("LTIM") + 8] = '5';
+    QTest::newRow("a section's checksum") << Q(wrongSum) << 0 << 2;
+    std::string wrongFileSum = plain;
+    wrongFileSum[0] = static_cast<char>(wrongFileSum[0] ^ 1);
+    QTest::newRow("the file's checksum") << Q(wrongFileSum) << 0 << 1;
+    QTest::newRow("circles that are dropped") << Q(with({{"GEXT", std::string(5, '\x80')}})) << 1 << 0;
+    QTest::newRow("a rebus square without its answer")
+        << Q(with({{"GRBS", RebusGrid({{0, 0, 0, 0}, {0, 0, 2, 0}, {0, 0, 0, 0}, {0, 0, 0, 0}})},
+                   {"RTBL", RebusTable({{0, "HEART"}})}}))
+        << 1 << 0;
+    QTest::newRow("a diagramless puzzle, with stray bytes") << Q(with({}, 0x0401) + "junk") << 1 << 1;
+}
+
+// A warning reaches the box only when the solver would miss what it names.
+void OpenPuzzleTest::onlyWarningsThatChangeThePuzzleAreShown()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(int, shown);
+    QFETCH(int, quiet);
+    const TOpenedPuzzle opened = OpenPuzzle(Write(QStringLiteral("warned.puz"), bytes.toStdString()).toStdString());
+    QVERIFY2(opened.Ok(), qPrintable(Joined(opened.Errors)));
+    QStringList box;
+    QStringList terminal;
+    for (const std::string &warning : opened.Warnings)
+        (WarningIsShown(warning) ? box : terminal) << QString::fromStdString(warning);
+    QVERIFY2(box.size() == shown && terminal.size() == quiet,
+             qPrintable("shown:\n" + box.join('\n') + "\nquiet:\n" + terminal.join('\n')));
+}
+
+void OpenPuzzleTest::eachWarningGoesToTheBoxOrToStandardError_data()
+{
+    QTest::addColumn<QString>("warning");
+    QTest::addColumn<bool>("shown");
+    const struct {
+        const char *Warning;
+        bool Shown;
+    } rows[] = {
+        {"a.puz: warning: 3 stray bytes before the header are ignored", false},
+        {"a.puz: warning: 12 stray bytes after the end of the puzzle are ignored", false},
+        {"a.puz: warning: the timer (LTIM section) is ignored", false},
+        {"a.puz: warning: the solver's rebus entries (RUSR section) are ignored", false},
+        {"a.puz: warning: the XTRA section is ignored", false},
+        {"a.puz: warning: a second GEXT section is ignored", false},
+        {"a.puz: warning: the checksum of the LTIM section does not match its contents", false},
+        {"a.puz: warning: checksums do not match: CIB; the file may be damaged", false},
+        {"a.puz: warning: --key has no use: the solution is not scrambled", false},
+        // What the solver would miss.
+        {"a.puz: warning: the GRBS section is 7 bytes, not one a square; it is ignored", true},
+        {"a.puz: warning: the GEXT section is 5 bytes, not one a square; its circles are not shown", true},
+        {"a.puz: warning: rebus squares without an answer in the RTBL table: row 2 column 3", true},
+        {"a.ipuz: warning: squares left out of the grid (null) become black squares", true},
+        {"a.puz: warning: a diagramless puzzle: the player shows its black squares", true},
+        // A file's name says nothing of where its warnings go.
+        {"stray bytes are ignored.puz: warning: something new the readers say", true},
+    };
+    for (const auto &row : rows)
+        QTest::newRow(row.Warning) << QString::fromUtf8(row.Warning) << row.Shown;
+}
+
+void OpenPuzzleTest::eachWarningGoesToTheBoxOrToStandardError()
+{
+    QFETCH(QString, warning);
+    QFETCH(bool, shown);
+    QCOMPARE(WarningIsShown(warning.toStdString()), shown);
 }
 
 void OpenPuzzleTest::aPackerThatCannotRunIsNamed()

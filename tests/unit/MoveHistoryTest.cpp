@@ -6,6 +6,7 @@
 #include "TestPrinting.h"
 #include "logic/MoveHistory.h"
 #include "logic/WordOrder.h"
+#include "logic/WordSquares.h"
 
 #include <QtTest>
 
@@ -14,7 +15,9 @@ namespace {
 // Down: CO[TH] at (1,1), TRO at (3,1), EW at (4,2).
 const char *const Answers = "CAT#/O#RE/[TH]ROW";
 
-enum class TCommand { Type, Pencil, Delete, FillWord, ClearWord, ClearPuzzle, RevealPuzzle, TypeAndTakeBack, Undo, Redo };
+enum class TCommand {
+    Type, Pencil, Delete, FillWord, ClearWord, ClearPuzzle, ClearIncorrect, RevealPuzzle, TypeAndTakeBack, Undo, Redo
+};
 
 struct TStepCase {
     TCommand Command;
@@ -70,6 +73,12 @@ struct TBoard {
             History.Begin();
             for (const TWord &each : WordsInTabOrder(Puzzle))
                 ClearWord(each);
+            History.End();
+            break;
+        case TCommand::ClearIncorrect:
+            History.Begin();
+            for (const TCell &square : WrongSquares(Puzzle))
+                History.Store(Puzzle, Pencil, square.Col, square.Row, "", false);
             History.End();
             break;
         case TCommand::RevealPuzzle:
@@ -173,6 +182,13 @@ const std::vector<TScenario> Scenarios = {
       Undo("cAT#/o#R./[TH]...", {1, 1}),
       Redo(Empty, {1, 1}),
       Redo("CAT#/O#RE/[TH]ROW", {1, 1})}},
+    // Wrong: X, Z, the rebus square holding only T and a pencilled X; the
+    // pencilled o is right.
+    {"clear incorrect empties only the wrong squares, as one step", "CXT#/o#RZ/TR.x",
+     {Whole(TCommand::ClearIncorrect, "C.T#/o#R./.R.."),
+      Whole(TCommand::ClearIncorrect, "C.T#/o#R./.R.."),
+      Undo("CXT#/o#RZ/TR.x", {2, 1}),
+      Redo("C.T#/o#R./.R..", {2, 1})}},
     {"a rebus entry replaces and restores the whole square", "T..#/.#../....",
      {Type(1, 3, "TH", "T..#/.#../[TH]..."),
       Type(1, 3, "T", "T..#/.#../T..."),

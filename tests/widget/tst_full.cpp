@@ -102,6 +102,7 @@ private slots:
     void wideGridKeepsItsShapeAndGrowsTheWindow();
     void plusAndFillWordPutInTheWholeRebus();
     void insertTypesARebusReturnKeepsItEscapeDropsIt();
+    void rebusTakesEveryWayOfTypingALetter();
     void checkAnswersFindsARebusHoldingOnlyItsFirstLetterWrong();
     void lettersBeyondWindows1252AreTypedInUpperCase();
     void circlesAndShadingAreDrawnUnderTheLetters();
@@ -173,6 +174,39 @@ void FullPuzzleTest::insertTypesARebusReturnKeepsItEscapeDropsIt()
     QCOMPARE(p.CurrentCol(), 3);
     p.Type(QStringLiteral("s"));
     QCOMPARE(FullPuzzle.Entry(3, 1), std::string("S"));
+}
+
+// Keys that only change the next one leave the entry open, and what they
+// help to type goes in: capitals with Shift or Caps Lock, a dead key's accent.
+void FullPuzzleTest::rebusTakesEveryWayOfTypingALetter()
+{
+    TPlayer p(Behind(), Themed());
+    QVERIFY(p.Start());
+    p.Click(2, 1);
+    QWidget *to = p.KeyTarget(nullptr);
+    auto press = [to](int key, const QString &text, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QKeyEvent down(QEvent::KeyPress, key, modifiers, text);
+        QApplication::sendEvent(to, &down);
+        QKeyEvent up(QEvent::KeyRelease, key, modifiers, text);
+        QApplication::sendEvent(to, &up);
+    };
+    p.Key(Qt::Key_Insert);
+    press(Qt::Key_Shift, {}, Qt::ShiftModifier);
+    press(Qt::Key_B, QStringLiteral("B"), Qt::ShiftModifier);
+    press(Qt::Key_CapsLock, {});
+    press(Qt::Key_A, QStringLiteral("A"));
+    press(Qt::Key_CapsLock, {});
+    press(Qt::Key_Dead_Acute, {});
+    press(Qt::Key_Eacute, QString::fromUtf8("\u00e9"));
+    for (int modifier : {Qt::Key_Control, Qt::Key_Alt, Qt::Key_AltGr, Qt::Key_Meta, Qt::Key_Super_L})
+        press(modifier, {});
+    press(Qt::Key_Dead_Diaeresis, {});
+    press(Qt::Key_O, QString::fromUtf8("\u00f6"));
+    QVERIFY(p.Form().RebusEntry);
+    QVERIFY(FullPuzzle.Entry(2, 1).empty());
+    p.Key(Qt::Key_Return);
+    QCOMPARE(FullPuzzle.Entry(2, 1), std::string("BA\u00c9\u00d6"));
+    QCOMPARE(p.CurrentCol(), 3);
 }
 
 void FullPuzzleTest::checkAnswersFindsARebusHoldingOnlyItsFirstLetterWrong()

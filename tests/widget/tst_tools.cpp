@@ -4,6 +4,7 @@
 // and word, clearing, and walking the words.
 #include "PlayerFixture.h"
 
+#include "FullPuzzleFixture.h"
 #include "view/Accessibility.h"
 #include "view/HelpUnit.h"
 
@@ -12,11 +13,27 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QSettings>
 #include <QTest>
 
 using namespace Fixture;
 
 namespace {
+// Settings live on between the tests of one run: each test starts from none.
+void ForgetSettings()
+{
+    QSettings(QStringLiteral("RunKelvo"), QStringLiteral("RunKelvo")).clear();
+}
+
+// Squares of `row` marked wrong: 'x' for a mark, '.' for none.
+QString Marks(TPlayer &p, int row)
+{
+    QString marks;
+    for (int col = 1; col <= p.N(); ++col)
+        marks += p.Form().MarkedWrong[FullPuzzle.Index(col, row)] && p.Count(col, row, Red) > 0 ? 'x' : '.';
+    return marks;
+}
+
 void Chord(TPlayer &p, Qt::Key key, Qt::KeyboardModifiers modifiers)
 {
     QTest::keyClick(p.KeyTarget(nullptr), key, modifiers);
@@ -43,6 +60,10 @@ private slots:
     void pencilledLettersAreGreyKeptAndReplacedInPen();
     void solvingTimeCountsOnlyWhileActiveAndContinuesAfterARestart();
     void helpListsTheToolKeysInTheDesktopApplication();
+    void autocheckMarksAWrongLetterAtOnceAndTakesBackOnlyItsMarks();
+    void autocheckFollowsTheUndoHistoryAndIsRemembered();
+    void clearIncorrectEmptiesOnlyWrongSquaresAsOneStep();
+    void autocheckAndClearIncorrectBelongToTheDesktopApplication();
 };
 
 void ToolsTest::desktopMenuBarHoldsEveryToolWithItsKey_data()
@@ -59,10 +80,12 @@ void ToolsTest::desktopMenuBarHoldsEveryToolWithItsKey_data()
         {"Edit", "Undo", "Ctrl+Z"},
         {"Edit", "Redo", "Ctrl+Shift+Z"},
         {"Edit", "Clear Word", "Ctrl+Backspace"},
+        {"Edit", "Clear Incorrect", "Ctrl+Shift+X"},
         {"Edit", "Clear Puzzle…", "Ctrl+Shift+Backspace"},
         {"Puzzle", "Check Square", "Ctrl+K"},
         {"Puzzle", "Check Word", "Ctrl+Shift+K"},
         {"Puzzle", "Check Answers", "Ctrl+Return"},
+        {"Puzzle", "Autocheck", "Ctrl+Shift+A"},
         {"Puzzle", "Reveal Square", "Ctrl+L"},
         {"Puzzle", "Reveal Word", "Ctrl+Shift+L"},
         {"Puzzle", "Reveal Puzzle…", "Ctrl+Shift+R"},
@@ -70,6 +93,9 @@ void ToolsTest::desktopMenuBarHoldsEveryToolWithItsKey_data()
         {"Puzzle", "Previous Word", "Ctrl+Shift+Tab"},
         {"Puzzle", "Notes", "Ctrl+I"},
         {"View", "Pencil", "Ctrl+E"},
+        {"View", "Zoom In", "Ctrl++"},
+        {"View", "Zoom Out", "Ctrl+-"},
+        {"View", "Actual Size", "Ctrl+0"},
         {"View", "Timer", ""},
         {"View", "Pause", "Ctrl+Shift+P"},
         {"View", "Skip Filled Squares", ""},
@@ -367,6 +393,120 @@ void ToolsTest::helpListsTheToolKeysInTheDesktopApplication()
         QVERIFY(keys && keys->text().contains(QStringLiteral("Check Word Ctrl+Shift+K")));
         QVERIFY(help->height() > 314);
     }
+}
+
+// Grid5's row 5 is PQRST.
+void ToolsTest::autocheckMarksAWrongLetterAtOnceAndTakesBackOnlyItsMarks()
+{
+    ForgetSettings();
+    TPlayer p(MakeRecord(Grid5()));
+    p.Form().AddMenuBar();
+    QVERIFY(p.Start());
+    TRunKelvoForm1 &form = p.Form();
+    p.Click(1, 5);
+    p.Type(QStringLiteral("px"));
+    QCOMPARE(Marks(p, 5), QStringLiteral("....."));
+    Chord(p, Qt::Key_K, Qt::ControlModifier | Qt::ShiftModifier); // Check Word's own mark
+    QCOMPARE(Marks(p, 5), QStringLiteral(".x..."));
+    Chord(p, Qt::Key_A, Qt::ControlModifier | Qt::ShiftModifier);
+    QVERIFY(form.AutoCheck && form.AutoCheckAction->isChecked());
+    p.Type(QStringLiteral("ryq"));
+    QCOMPARE(Marks(p, 5), QStringLiteral(".x.xx"));
+    QVERIFY(CellAccessibleName(4, 5).endsWith(QStringLiteral(", Y, wrong")));
+    QVERIFY(!CellAccessibleName(3, 5).contains(QStringLiteral("wrong")));
+    // A right letter typed over a wrong one loses the mark.
+    p.Click(5, 5);
+    p.Type(QStringLiteral("t"));
+    QCOMPARE(Marks(p, 5), QStringLiteral(".x.x."));
+    // Switched off, it takes back its own marks and leaves Check Word's.
+    Chord(p, Qt::Key_A, Qt::ControlModifier | Qt::ShiftModifier);
+    QVERIFY(!form.AutoCheck && !form.AutoCheckAction->isChecked());
+    QCOMPARE(Marks(p, 5), QStringLiteral(".x..."));
+    QCOMPARE(p.Entries(5), QStringLiteral("PXRYT"));
+    ForgetSettings();
+}
+
+void ToolsTest::autocheckFollowsTheUndoHistoryAndIsRemembered()
+{
+    ForgetSettings();
+    {
+        TPlayer p(MakeRecord(Grid5()));
+        p.Form().AddMenuBar();
+        QVERIFY(p.Start());
+        Chord(p, Qt::Key_A, Qt::ControlModifier | Qt::ShiftModifier);
+        p.Click(1, 5);
+        p.Type(QStringLiteral("pxr"));
+        QCOMPARE(Marks(p, 5), QStringLiteral(".x..."));
+        Chord(p, Qt::Key_Z, Qt::ControlModifier);
+        Chord(p, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(p.Entries(5), QStringLiteral("P...."));
+        QCOMPARE(Marks(p, 5), QStringLiteral("....."));
+        Chord(p, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(p.Entries(5), QStringLiteral("PX..."));
+        QCOMPARE(Marks(p, 5), QStringLiteral(".x..."));
+        QVERIFY(p.Form().SaveBeforeClose());
+    }
+    // On again at the next start.
+    TPlayer p(MakeRecord(Grid5()));
+    p.Form().AddMenuBar();
+    QVERIFY(p.Start());
+    QVERIFY(p.Form().AutoCheck);
+    ForgetSettings();
+    // A puzzle without a solution has nothing to check against.
+    TFullPuzzle blank = fixture::FullPuzzleFromSquares({{"", ""}, {"", ""}});
+    fixture::NameWordClues(blank);
+    blank.HasSolution = false;
+    TPlayer unsolved(MakeRecord({"AB", "CD"}), blank);
+    unsolved.Form().AddMenuBar();
+    QVERIFY(unsolved.Start());
+    QVERIFY(!unsolved.Form().AutoCheckAction->isEnabled());
+    unsolved.Click(1, 1);
+    Chord(unsolved, Qt::Key_A, Qt::ControlModifier | Qt::ShiftModifier);
+    unsolved.Type(QStringLiteral("z"));
+    QVERIFY(!unsolved.Form().AutoCheck);
+    QCOMPARE(unsolved.Entries(1), QStringLiteral("Z."));
+}
+
+void ToolsTest::clearIncorrectEmptiesOnlyWrongSquaresAsOneStep()
+{
+    TPlayer p(MakeRecord(Grid5()));
+    p.Form().AddMenuBar();
+    QVERIFY(p.Start());
+    TRunKelvoForm1 &form = p.Form();
+    p.Click(1, 5);
+    p.Type(QStringLiteral("pxryt"));
+    p.Click(1, 1);
+    p.Type(QStringLiteral("ac"));
+    Chord(p, Qt::Key_X, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(p.Entries(5), QStringLiteral("P.R.T"));
+    QCOMPARE(p.Entries(1), QStringLiteral("A.#.."));
+    Chord(p, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(p.Entries(5), QStringLiteral("PXRYT"));
+    QCOMPARE(p.Entries(1), QStringLiteral("AC#.."));
+    Chord(p, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(p.Entries(5), QStringLiteral("P.R.T"));
+    // Nothing left to clear: said beside the menus, no box, no step.
+    Chord(p, Qt::Key_X, Qt::ControlModifier | Qt::ShiftModifier);
+    auto *notice = form.findChild<QLabel *>(QStringLiteral("NoticeLabel"));
+    QVERIFY(notice && notice->isVisible());
+    QVERIFY(notice->accessibleName().contains(QStringLiteral("nothing to clear")));
+    QVERIFY(notice->geometry().bottom() < form.GridBox->mapTo(&form, QPoint(0, 0)).y());
+    Chord(p, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(p.Entries(5), QStringLiteral("PXRYT"));
+}
+
+void ToolsTest::autocheckAndClearIncorrectBelongToTheDesktopApplication()
+{
+    TPlayer p(MakeRecord(Grid5()));
+    QVERIFY(p.Start());
+    p.Click(1, 5);
+    p.Type(QStringLiteral("px"));
+    for (Qt::Key key : {Qt::Key_A, Qt::Key_X})
+        Chord(p, key, Qt::ControlModifier | Qt::ShiftModifier);
+    QVERIFY(!p.Form().AutoCheck);
+    p.Type(QStringLiteral("y"));
+    QCOMPARE(p.Entries(5), QStringLiteral("PXY.."));
+    QCOMPARE(Marks(p, 5), QStringLiteral("....."));
 }
 
 QTEST_MAIN(ToolsTest)
