@@ -16,8 +16,6 @@
 #include <algorithm>
 
 namespace {
-const QColor Yellow(255, 255, 0);
-
 // Shift, Caps Lock, Ctrl, Alt, AltGr, the logo keys, Compose and the dead
 // accents only change what the next key types.
 bool OnlyChangesNextKey(int key)

@@ -11,7 +11,6 @@
 #include <QScrollArea>
 
 namespace {
-const QColor Yellow(255, 255, 0);
 const QColor White(255, 255, 255);
 } // namespace
 

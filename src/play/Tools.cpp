@@ -14,10 +14,6 @@
 #include <QMessageBox>
 #include <QPushButton>
 
-namespace {
-const QColor Yellow(255, 255, 0);
-} // namespace
-
 std::optional<TWord> TRunKelvoForm1::CurrentWord() const
 {
     if (Direction != DIR_NONE && CellSize >= 1)

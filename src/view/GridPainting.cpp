@@ -15,7 +15,6 @@
 
 namespace {
 const QColor Navy(0, 0, 128);
-const QColor Yellow(255, 255, 0);
 const QColor PencilGrey(128, 128, 128);
 // Squares of a grid larger than the record's stay near this size, and never
 // smaller than the least.

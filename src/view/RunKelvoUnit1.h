@@ -69,6 +69,8 @@ public:
     // State
     QColor LineColour;
     QColor CellColour;
+    // The highlight of the selected word.
+    inline static const QColor Yellow{255, 255, 0};
     uint32_t CurrentCell = 0;
     int32_t Direction = DIR_NONE;
     bool SaveOnClose = false;
