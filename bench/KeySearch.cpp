@@ -7,7 +7,7 @@
 // the 31 x 31 fixture big_scrambled.puz.
 //
 //   bench-keysearch [--runs N]
-#include "BenchStats.h"
+#include "BenchTable.h"
 #include "FullFixtures.h"
 #include "PuzFile.h"
 #include "PuzWriter.h"
@@ -21,35 +21,9 @@
 #include <vector>
 
 namespace {
-using Clock = std::chrono::steady_clock;
 
 // The target the 31 x 31 key search must meet at its worst.
 constexpr double TARGET_MS = 50.0;
-
-std::string Fmt(const char *format, double value)
-{
-    char buffer[64];
-    std::snprintf(buffer, sizeof buffer, format, value);
-    return buffer;
-}
-
-void Row(const std::string &measure, const std::string &value, const std::string &detail,
-         const std::string &target, const std::string &verdict)
-{
-    std::printf("| %-50s | %19s | %15s | %19s | %-17s | %-4s |\n", measure.c_str(), value.c_str(), "",
-                detail.c_str(), target.c_str(), verdict.c_str());
-}
-
-TStats Time(int runs, const std::function<void()> &work)
-{
-    std::vector<double> samples;
-    for (int i = 0; i < runs; ++i) {
-        const auto start = Clock::now();
-        work();
-        samples.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
-    }
-    return Summarise(samples);
-}
 
 std::string GridLetters(int size)
 {

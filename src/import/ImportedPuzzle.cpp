@@ -237,6 +237,11 @@ std::vector<std::string> SourceLines(const std::string &bytes)
     std::string text = StartsWith(bytes, 0, "\xEF\xBB\xBF") ? bytes.substr(3) : bytes;
     if (!SplitUtf8(text))
         text = Cp1252ToUtf8(text);
+    return SplitLines(text);
+}
+
+std::vector<std::string> SplitLines(const std::string &text)
+{
     std::vector<std::string> lines;
     size_t start = 0;
     while (start < text.size()) {

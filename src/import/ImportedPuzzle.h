@@ -111,6 +111,8 @@ std::string SquareName(int row, int col);
 // The lines of a text file, without their line ends: UTF-8 as it is (a byte
 // order mark skipped), any other bytes read as Windows-1252.
 std::vector<std::string> SourceLines(const std::string &bytes);
+// The lines of UTF-8 text, without their line ends ("\n" or "\r\n").
+std::vector<std::string> SplitLines(const std::string &text);
 
 // A clue text with its bold and italic stretches (byte ranges of Text).
 struct TStyledText {
