@@ -11,7 +11,7 @@
 // Whether a bar ends words after (col, row): on its right edge (across) or
 // its bottom edge (down). The record has no bars.
 inline bool BarAfter(const TPuzzleRecord &, int, int, bool) { return false; }
-inline bool BarAfter(const TFullPuzzle &puzzle, int col, int row, bool across)
+[[gnu::always_inline]] inline bool BarAfter(const TFullPuzzle &puzzle, int col, int row, bool across)
 {
     return across ? puzzle.BarRightOf(col, row) : puzzle.BarBelow(col, row);
 }

@@ -99,25 +99,32 @@ struct TFullPuzzle {
     bool FromRecord = false;
 
     // col and row are 1-based.
-    bool InGrid(int col, int row) const
+    // The look-ups below run for every square of every repaint: they are
+    // inlined even where the player is optimised for size.
+    [[gnu::always_inline]] bool InGrid(int col, int row) const
     {
         return col >= 1 && row >= 1 && col <= Width && row <= Height;
     }
-    bool IsBlack(int col, int row) const
+    [[gnu::always_inline]] bool IsBlack(int col, int row) const
     {
         return InGrid(col, row) ? Cells[Index(col, row)].Black : !FromRecord;
     }
     bool IsWhiteInGrid(int col, int row) const { return InGrid(col, row) && !IsBlack(col, row); }
     bool IsVoid(int col, int row) const { return InGrid(col, row) && Cells[Index(col, row)].Void; }
-    // A bar on the right edge of (col, row), given on either square.
-    bool BarRightOf(int col, int row) const
+    // The bars given on (col, row)'s edges; none outside the grid.
+    [[gnu::always_inline]] uint8_t BarsAt(int col, int row) const
     {
-        return (Cell(col, row).Bars & BAR_RIGHT) || (Cell(col + 1, row).Bars & BAR_LEFT);
+        return InGrid(col, row) ? Cells[Index(col, row)].Bars : 0;
+    }
+    // A bar on the right edge of (col, row), given on either square.
+    [[gnu::always_inline]] bool BarRightOf(int col, int row) const
+    {
+        return (BarsAt(col, row) & BAR_RIGHT) || (BarsAt(col + 1, row) & BAR_LEFT);
     }
     // A bar on the bottom edge of (col, row), given on either square.
-    bool BarBelow(int col, int row) const
+    [[gnu::always_inline]] bool BarBelow(int col, int row) const
     {
-        return (Cell(col, row).Bars & BAR_BOTTOM) || (Cell(col, row + 1).Bars & BAR_TOP);
+        return (BarsAt(col, row) & BAR_BOTTOM) || (BarsAt(col, row + 1) & BAR_TOP);
     }
     const TFullCell &Cell(int col, int row) const;
     const std::string &Answer(int col, int row) const { return Cell(col, row).Answer; }
@@ -126,7 +133,10 @@ struct TFullPuzzle {
     void SetEntry(int col, int row, const std::string &entry);
     // Sets every given square's entry to its answer, as on opening.
     void ShowGivenLetters();
-    size_t Index(int col, int row) const { return size_t(row - 1) * size_t(Width) + size_t(col - 1); }
+    [[gnu::always_inline]] size_t Index(int col, int row) const
+    {
+        return size_t(row - 1) * size_t(Width) + size_t(col - 1);
+    }
 
     // Makes Cells and Entries Width * Height long (white, empty).
     void Resize(int width, int height);

@@ -128,7 +128,7 @@ void TRunKelvoForm1::DrawCell(int x, int y, int number, const QColor &colour)
     const int half = (thick - 1) / 2;
     const int right = FullPuzzle.Width * CellSize + 1;
     const int bottom = FullPuzzle.Height * CellSize + 1;
-    for (int k = 0; k < 2; ++k)
+    for (int k = 0; k < 2 && GridHasBars; ++k)
         for (int j = -1; j <= 1; ++j) {
             if (FullPuzzle.BarRightOf(col - 1 + k, row + j)) {
                 const int left = (col - 1 + k) * CellSize - half;

@@ -14,6 +14,7 @@
 #include "puzzle/StartUp.h"
 #include "puzzle/Utf8Text.h"
 
+#include <algorithm>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFileInfo>
@@ -276,6 +277,8 @@ void TRunKelvoForm1::FormShow()
         return;
     }
     PuzzleTextIsUtf8 = !FullPuzzle.FromRecord;
+    GridHasBars = std::any_of(FullPuzzle.Cells.begin(), FullPuzzle.Cells.end(),
+                              [](const TFullCell &cell) { return cell.Bars != 0; });
     FullPuzzle.ShowGivenLetters();
     MarkedWrong.assign(FullPuzzle.Cells.size(), false);
     AutoMarked.assign(FullPuzzle.Cells.size(), false);

@@ -75,6 +75,8 @@ public:
     int32_t Direction = DIR_NONE;
     bool SaveOnClose = false;
     bool ShowingSolution = false;
+    // Some square of the puzzle carries a bar: painting looks for bars only then.
+    bool GridHasBars = false;
     // The folder of the progress folders (the state folder, or the private
     // temporary folder when that cannot be used); empty when neither can.
     std::string TempFolder;
