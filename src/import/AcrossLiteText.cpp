@@ -97,8 +97,7 @@ public:
                                              + std::to_string(model.Rows.size()) + " squares, but <SIZE> says "
                                              + std::to_string(Width) + "x" + std::to_string(Height));
         ApplyRebus();
-        if (!Options.Key.empty())
-            Result.Warnings.push_back({0, "--key has no use: only .puz files are scrambled"});
+        WarnKeyUnused(Result, Options);
         FinishImport(Result, Options);
     }
 

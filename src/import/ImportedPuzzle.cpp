@@ -30,10 +30,7 @@ bool StartsWith(const std::string &text, size_t at, const std::string &prefix)
 
 std::string LowerExtension(const std::string &path)
 {
-    std::string extension = std::filesystem::path(path).extension().string();
-    for (char &c : extension)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return extension;
+    return LowerAscii(std::filesystem::path(path).extension().string());
 }
 
 // Letters of Windows-1252 after upper-casing: A to Z and the accented capitals
@@ -102,30 +99,17 @@ TSourceKind DetectSourceKind(const std::string &bytes, const std::string &path)
     // An empty text is the text form's to report.
     if (bytes.find_first_not_of(" \t\r\n", at) == std::string::npos)
         return TSourceKind::Text;
-    bool xdClue = false, textLine = false;
-    for (size_t start = 0; start < bytes.size() && !textLine;) {
-        size_t end = bytes.find('\n', start);
-        if (end == std::string::npos)
-            end = bytes.size();
-        std::string line = TrimBlanks(bytes.substr(start, end - start));
-        start = end + 1;
-        if (!line.empty() && line.back() == '\r')
-            line = TrimBlanks(line.substr(0, line.size() - 1));
+    bool xdClue = false;
+    for (const std::string &raw : SplitLines(bytes)) {
+        const std::string line = TrimBlanks(raw);
         if (line.size() > 2 && (line[0] == 'A' || line[0] == 'D') && std::isdigit(static_cast<unsigned char>(line[1]))) {
             const size_t dot = line.find_first_not_of("0123456789", 1);
             xdClue = xdClue || (dot != std::string::npos && line[dot] == '.');
         }
         const size_t colon = line.find(':');
-        if (colon != std::string::npos) {
-            static const char *const keys[] = {"title", "author", "copyright", "notes", "language",
-                                               "solution", "grid", "circles", "shading", "across", "down",
-                                               "bars", "voids", "given"};
-            for (const char *key : keys)
-                textLine = textLine || line.substr(0, colon) == key;
-        }
+        if (colon != std::string::npos && IsTextPuzzleKey(line.substr(0, colon)))
+            return TSourceKind::Text;
     }
-    if (textLine)
-        return TSourceKind::Text;
     return xdClue ? TSourceKind::Xd : TSourceKind::Unknown;
 }
 
@@ -274,21 +258,6 @@ void CheckShownNumbers(const std::vector<TModelRow> &rows, const std::vector<TSh
     }
 }
 
-TImportResult ImportPuzzle(const std::string &bytes, const TImportOptions &options)
-{
-    switch (DetectSourceKind(bytes, std::string())) {
-    case TSourceKind::Puz:
-        return ReadPuz(bytes, options);
-    case TSourceKind::Ipuz:
-        return ReadIpuz(bytes, options);
-    default:
-        break;
-    }
-    TImportResult result;
-    result.Errors.push_back({0, "neither a .puz nor an ipuz file"});
-    return result;
-}
-
 TFullPuzzle ShapeOf(const std::vector<TModelRow> &rows)
 {
     TFullPuzzle shape;
@@ -420,6 +389,25 @@ int ChooseModelLanguage(const TPuzzleModel &model)
     letters.erase(std::unique(letters.begin(), letters.end()), letters.end());
     // The widest language holds every letter kept, so one always does.
     return ChooseLanguage(letters).value_or(8);
+}
+
+void WarnKeyUnused(TImportResult &result, const TImportOptions &options)
+{
+    if (!options.Key.empty())
+        result.Warnings.push_back({0, "--key has no use: only .puz files are scrambled"});
+}
+
+std::string LowerAscii(std::string text)
+{
+    for (char &c : text)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    return text;
+}
+
+std::string Utf8(const QString &text)
+{
+    return text.toUtf8().toStdString();
 }
 
 void FinishImport(TImportResult &result, const TImportOptions &options, bool languageGiven)

@@ -11,6 +11,8 @@
 #include "PuzzleBuilder.h"
 #include "puzzle/FullPuzzle.h"
 
+#include <QString>
+
 #include <optional>
 #include <string>
 #include <vector>
@@ -62,10 +64,6 @@ std::string UnknownFormatMessage();
 // record or an unknown file gives one error.
 TImportResult ReadPuzzleSource(TSourceKind kind, const std::string &bytes, const TImportOptions &options);
 
-// Reads .puz or .ipuz bytes, whichever they hold; bytes of any other kind
-// give an error. The entry point for fuzzing the importers.
-TImportResult ImportPuzzle(const std::string &bytes, const TImportOptions &options);
-
 // The numbered squares of a grid in reading order, numbered as the player
 // numbers them (logic/Numbering.h): words end at black and void squares, at
 // bars and at the grid's edge. Rows shorter than the longest are padded with
@@ -86,6 +84,14 @@ TFullPuzzle ShapeOf(const std::vector<TModelRow> &rows);
 // one, or `languageGiven` says the source did), builds the full puzzle with
 // BuildFullPuzzle and replaces the model with that of its record copy.
 void FinishImport(TImportResult &result, const TImportOptions &options, bool languageGiven = false);
+// Only .puz files are scrambled: the readers of every other file format warn
+// that a key given to them has no use.
+void WarnKeyUnused(TImportResult &result, const TImportOptions &options);
+
+// The text with A to Z made a to z.
+std::string LowerAscii(std::string text);
+// A Qt string as UTF-8.
+std::string Utf8(const QString &text);
 
 // The language with the fewest extra letters that holds every answer of the
 // model that is a single Windows-1252 letter some language types; the others

@@ -96,11 +96,6 @@ std::optional<std::string> DecodeReference(const std::string &html, size_t at, s
     return utf8;
 }
 
-std::string Utf8(const QString &text)
-{
-    return text.toUtf8().toStdString();
-}
-
 // A JSON number that is a whole number in range, or a string of digits.
 std::optional<long> WholeNumber(const QJsonValue &value)
 {
@@ -146,9 +141,8 @@ public:
         const std::string notes = Text(root.value("notes"));
         Result.Model.Notes = intro + (!intro.empty() && !notes.empty() ? "\n" : "") + notes;
         Result.Model.Author = Text(root.value("author"));
-        if (!Options.Key.empty())
-            Warn("--key has no use: only .puz files are scrambled");
-        CheckGridNumbers();
+        WarnKeyUnused(Result, Options);
+        CheckShownNumbers(Result.Model.Rows, Labels, Result.Errors);
         FinishImport(Result, Options);
     }
 
@@ -356,9 +350,7 @@ private:
         bool ok = true;
         for (auto it = lists.begin(); it != lists.end(); ++it) {
             const std::string key = Utf8(it.key());
-            std::string direction = key.substr(0, key.find(':'));
-            std::transform(direction.begin(), direction.end(), direction.begin(),
-                           [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+            const std::string direction = LowerAscii(key.substr(0, key.find(':')));
             if (direction != "across" && direction != "down") {
                 Error("clues of the direction \"" + key + "\" cannot be played: the player has across and down only");
                 ok = false;
@@ -443,27 +435,6 @@ private:
         return ok;
     }
 
-    // The numbers the file shows in its grid must be the player's numbers.
-    void CheckGridNumbers()
-    {
-        const std::vector<TNumberedSquare> squares = NumberSquares(Result.Model.Rows);
-        for (const TLabel &label : Labels) {
-            const auto found = std::find_if(squares.begin(), squares.end(), [&label](const TNumberedSquare &square) {
-                return square.Row == label.Row && square.Col == label.Col;
-            });
-            const int ours = found == squares.end() ? 0 : found->Number;
-            if (ours == label.Number)
-                continue;
-            Error(SquareName(label.Row, label.Col) + ": the file numbers this square " + std::to_string(label.Number)
-                  + ", but the player " + (ours > 0 ? "numbers it " + std::to_string(ours) : "gives it no number"));
-        }
-    }
-
-    struct TLabel {
-        int Row = 0;
-        int Col = 0;
-        int Number = 0;
-    };
 
     const std::string &Bytes;
     const TImportOptions &Options;
@@ -471,7 +442,7 @@ private:
     size_t Width = 0;
     size_t Height = 0;
     QString Block = QStringLiteral("#");
-    std::vector<TLabel> Labels;
+    std::vector<TShownNumber> Labels;
 };
 } // namespace
 

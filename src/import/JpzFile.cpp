@@ -3,6 +3,7 @@
 
 #include "IpuzFile.h"
 #include "ZipArchive.h"
+#include "logic/WordSquares.h"
 #include "puzzle/Utf8Text.h"
 
 #include <QByteArray>
@@ -36,14 +37,6 @@ struct TXmlNode {
                 return value;
         return {};
     }
-    // The text of the element and of everything in it.
-    std::string AllText() const
-    {
-        std::string text = Text;
-        for (const TXmlNode &child : Children)
-            text += child.AllText();
-        return text;
-    }
     // The element's content as the HTML that it is: inline elements as tags,
     // texts as they are (a text may itself hold escaped markup).
     std::string Html() const
@@ -63,18 +56,6 @@ struct TXmlNode {
 
 constexpr int MAX_DEPTH = 64;
 constexpr int ENTITY_EXPANSION_LIMIT = 4096;
-
-std::string Utf8(const QString &text)
-{
-    return text.toUtf8().toStdString();
-}
-
-std::string Lower(std::string text)
-{
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return text;
-}
 
 // HTML names of characters (&nbsp;, &eacute;...) are no XML: they become
 // numeric references before the XML is read.
@@ -121,20 +102,19 @@ std::string ParseXml(const std::string &bytes, TXmlNode &document)
             if (open.size() > MAX_DEPTH)
                 return "its XML is nested more than " + std::to_string(MAX_DEPTH) + " elements deep";
             TXmlNode node;
-            node.Name = reader.name().toUtf8().toStdString();
+            node.Name = Utf8(reader.name().toString());
             node.Line = static_cast<int>(reader.lineNumber());
             const QXmlStreamAttributes attributes = reader.attributes();
             node.Attributes.reserve(static_cast<size_t>(attributes.size()));
             for (const QXmlStreamAttribute &attribute : attributes)
-                node.Attributes.emplace_back(attribute.name().toUtf8().toStdString(),
-                                             attribute.value().toUtf8().toStdString());
+                node.Attributes.emplace_back(Utf8(attribute.name().toString()), Utf8(attribute.value().toString()));
             open.back()->Children.push_back(std::move(node));
             open.push_back(&open.back()->Children.back());
         } else if (token == QXmlStreamReader::EndElement) {
             open.pop_back();
         } else if (token == QXmlStreamReader::Characters) {
             TXmlNode text;
-            text.Text = reader.text().toUtf8().toStdString();
+            text.Text = Utf8(reader.text().toString());
             std::vector<TXmlNode> &siblings = open.back()->Children;
             if (!siblings.empty() && siblings.back().Name.empty())
                 siblings.back().Text += text.Text;
@@ -178,7 +158,7 @@ std::optional<std::pair<int, int>> Range(const std::string &text)
 
 bool IsTrue(const std::string &value)
 {
-    const std::string lower = Lower(TrimBlanks(value));
+    const std::string lower = LowerAscii(TrimBlanks(value));
     return lower == "true" || lower == "1" || lower == "yes";
 }
 
@@ -197,12 +177,6 @@ std::string KindName(const std::string &element)
         return "a fill-in";
     return "a puzzle of the kind \"" + element + "\"";
 }
-
-struct TSquare {
-    int Col = 0;
-    int Row = 0;
-    bool operator==(const TSquare &other) const { return Col == other.Col && Row == other.Row; }
-};
 
 struct TFileClue {
     bool Across = true;
@@ -255,8 +229,7 @@ public:
         ReadMetadata(*puzzle);
         if (!ReadGrid(*crossword) || !ReadWords(*crossword) || !ReadClues(*crossword))
             return;
-        if (!Options.Key.empty())
-            Warn("--key has no use: only .puz files are scrambled");
+        WarnKeyUnused(Result, Options);
         CheckShownNumbers(Result.Model.Rows, Shown, Result.Errors);
         FinishImport(Result, Options);
         if (!Result.Ok())
@@ -344,7 +317,7 @@ private:
             }
             seen[index] = true;
             TModelCell cell;
-            const std::string type = Lower(node.Attribute("type"));
+            const std::string type = LowerAscii(node.Attribute("type"));
             const std::string solution = TrimBlanks(node.Attribute("solution"));
             cell.Void = type == "void";
             cell.Black = cell.Void || type == "block" || (type == "clue" && solution.empty());
@@ -361,12 +334,12 @@ private:
                 cell.Letter = solution;
                 cell.Given = type == "clue" || IsTrue(node.Attribute("hint"));
                 anySolution = anySolution || (!solution.empty() && !cell.Given);
-                cell.Circled = Lower(node.Attribute("background-shape")) == "circle";
+                cell.Circled = LowerAscii(node.Attribute("background-shape")) == "circle";
                 std::string colour = TrimBlanks(node.Attribute("background-color"));
                 if (!colour.empty() && colour[0] == '#')
                     colour.erase(0, 1);
                 if (colour.size() == 6 && colour.find_first_not_of("0123456789abcdefABCDEF") == std::string::npos
-                    && Lower(colour) != "ffffff")
+                    && LowerAscii(colour) != "ffffff")
                     cell.Shade = static_cast<uint32_t>(std::stoul(colour, nullptr, 16));
                 if (const auto number = Whole(node.Attribute("number")); number && *number > 0)
                     Shown.push_back({*y, *x, *number});
@@ -377,17 +350,12 @@ private:
             model.Rows[static_cast<size_t>(*y - 1)].Cells[static_cast<size_t>(*x - 1)] = std::move(cell);
         }
         model.HasSolution = anySolution || !anyWhite;
-        if (!model.HasSolution)
-            for (TModelRow &row : model.Rows)
-                for (TModelCell &cell : row.Cells)
-                    if (!cell.Given)
-                        cell.Letter.clear();
         return true;
     }
 
     // The squares of a word: its "cells" children and its own x and y, each
     // a number or a range.
-    bool WordSquares(const TXmlNode &word, std::vector<TSquare> &squares)
+    bool WordSquares(const TXmlNode &word, std::vector<TCell> &squares)
     {
         auto add = [&](const TXmlNode &node) {
             const auto xs = Range(node.Attribute("x")), ys = Range(node.Attribute("y"));
@@ -416,7 +384,7 @@ private:
         for (const TXmlNode &word : crossword.Children) {
             if (word.Name != "word")
                 continue;
-            std::vector<TSquare> squares;
+            std::vector<TCell> squares;
             if (!WordSquares(word, squares))
                 return false;
             Words[word.Attribute("id")] = std::move(squares);
@@ -426,7 +394,7 @@ private:
 
     // Across when the squares run left to right along a row, down when they
     // run top to bottom; nothing otherwise.
-    static std::optional<bool> Direction(const std::vector<TSquare> &squares)
+    static std::optional<bool> Direction(const std::vector<TCell> &squares)
     {
         if (squares.size() < 2)
             return std::nullopt;
@@ -442,21 +410,6 @@ private:
         return std::nullopt;
     }
 
-    // The length of the player's word from `start`: it ends at a black or
-    // void square, a bar or the grid's edge.
-    int PlayerWordLength(const TFullPuzzle &shape, TSquare start, bool across) const
-    {
-        int length = 0;
-        int col = start.Col, row = start.Row;
-        while (shape.IsWhiteInGrid(col, row)) {
-            ++length;
-            if (across ? shape.BarRightOf(col, row) : shape.BarBelow(col, row))
-                break;
-            across ? ++col : ++row;
-        }
-        return length;
-    }
-
     bool ReadClues(const TXmlNode &crossword)
     {
         const TFullPuzzle shape = ShapeOf(Result.Model.Rows);
@@ -466,7 +419,7 @@ private:
             if (list.Name != "clues")
                 continue;
             const std::string title = TrimBlanks(Plain(list.Child("title")));
-            const std::string lowerTitle = Lower(title);
+            const std::string lowerTitle = LowerAscii(title);
             std::optional<bool> titled;
             if (lowerTitle.find("across") != std::string::npos)
                 titled = true;
@@ -501,7 +454,7 @@ private:
                 clue.Across = *direction;
                 const std::string way = clue.Across ? "across" : "down";
                 if (found != Words.end() && !found->second.empty()) {
-                    const TSquare start = found->second.front();
+                    const TCell start = found->second.front();
                     const auto square = std::find_if(starts.begin(), starts.end(), [&](const TNumberedSquare &s) {
                         return s.Row == start.Row && s.Col == start.Col && (clue.Across ? s.Across : s.Down);
                     });
@@ -511,7 +464,8 @@ private:
                               + name + "), but the player starts no " + way + " word in this square");
                         continue;
                     }
-                    const int length = PlayerWordLength(shape, start, clue.Across);
+                    const int length = static_cast<int>(
+                        SquaresOfWord(shape, {start.Col, start.Row, clue.Across}).size());
                     if (found->second.size() > 1 && static_cast<int>(found->second.size()) != length) {
                         Error(SquareName(start.Row, start.Col) + ": the file's " + way + " word here is "
                               + std::to_string(found->second.size()) + " squares long, but the player's is "
@@ -543,8 +497,8 @@ private:
     int Width = 0;
     int Height = 0;
     std::vector<TShownNumber> Shown;
-    std::vector<std::pair<TSquare, std::string>> Entries;
-    std::map<std::string, std::vector<TSquare>> Words;
+    std::vector<std::pair<TCell, std::string>> Entries;
+    std::map<std::string, std::vector<TCell>> Words;
 };
 } // namespace
 

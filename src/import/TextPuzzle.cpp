@@ -6,7 +6,9 @@
 #include "logic/Numbering.h"
 #include "puzzle/Cp1252.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <iterator>
 #include <cstring>
 #include <fcntl.h>
 #include <map>
@@ -512,6 +514,13 @@ std::string ReadPuzzleStream(int fd, std::string &text)
         if (static_cast<long long>(text.size()) > MAX_TEXT_FILE)
             return "holds more than the " + std::to_string(MAX_TEXT_FILE) + " bytes a puzzle file may have";
     }
+}
+
+bool IsTextPuzzleKey(const std::string &key)
+{
+    static const char *const keys[] = {"title", "author",  "copyright", "notes", "language", "solution", "grid",
+                                       "circles", "shading", "bars", "voids", "given", "across", "down"};
+    return std::find(std::begin(keys), std::end(keys), key) != std::end(keys);
 }
 
 TImportResult ReadTextPuzzle(const std::string &text, const TImportOptions &options)

@@ -46,6 +46,8 @@ std::vector<TPuzzleError> ParseTextPuzzle(const std::string &text, TPuzzleModel 
 // Parses the text and makes its full puzzle and record copy, as the readers
 // of .puz and ipuz files do; the options' language overrides the text's.
 TImportResult ReadTextPuzzle(const std::string &text, const TImportOptions &options);
+// Whether `key` (before the colon of a line) is one of the text form's keys.
+bool IsTextPuzzleKey(const std::string &key);
 
 // The text form of a full puzzle; it reads back (ReadTextPuzzle) into the
 // same full puzzle, entries aside.

@@ -7,13 +7,6 @@
 #include <map>
 
 namespace {
-std::string Lower(std::string text)
-{
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return text;
-}
-
 struct TLine {
     int Number = 0;
     std::string Text;
@@ -41,8 +34,7 @@ public:
         Split(lines);
         if (!ReadMetadata() || !ReadGrid() || !ReadClues() || !ReadDesign())
             return;
-        if (!Options.Key.empty())
-            Result.Warnings.push_back({0, "--key has no use: only .puz files are scrambled"});
+        WarnKeyUnused(Result, Options);
         FinishImport(Result, Options);
     }
 
@@ -69,7 +61,7 @@ private:
             const std::string line = TrimBlanks(lines[i]);
             if (line.rfind("## ", 0) == 0) {
                 headed = true;
-                section = Lower(TrimBlanks(line.substr(3)));
+                section = LowerAscii(TrimBlanks(line.substr(3)));
                 continue;
             }
             if (line.empty()) {
@@ -95,7 +87,7 @@ private:
                 Error(line.Number, "expected a metadata line 'Key: value' before the grid");
                 return false;
             }
-            const std::string key = Lower(TrimBlanks(line.Text.substr(0, colon)));
+            const std::string key = LowerAscii(TrimBlanks(line.Text.substr(0, colon)));
             const std::string value = TrimBlanks(line.Text.substr(colon + 1));
             if (key == "title")
                 model.Title = value;
@@ -107,7 +99,7 @@ private:
             else if (key == "notes" || key == "description")
                 notes += (notes.empty() ? "" : "\n") + value;
             else if (key == "special")
-                Special = Lower(value);
+                Special = LowerAscii(value);
             else if (key == "rebus" && !ReadRebus(line.Number, value))
                 return false;
         }
@@ -247,8 +239,8 @@ private:
             const std::string declaration = body.substr(at, end - at);
             at = end + 1;
             const size_t colon = declaration.find(':');
-            const std::string property = Lower(TrimBlanks(declaration.substr(0, colon)));
-            const std::string value = colon == std::string::npos ? std::string() : Lower(TrimBlanks(declaration.substr(colon + 1)));
+            const std::string property = LowerAscii(TrimBlanks(declaration.substr(0, colon)));
+            const std::string value = colon == std::string::npos ? std::string() : LowerAscii(TrimBlanks(declaration.substr(colon + 1)));
             if (property == "border-top")
                 style.Bars |= BAR_TOP;
             else if (property == "border-left")

@@ -203,9 +203,9 @@ void OpenPuzzleTest::unplayableFilesGiveTheReadersMessage()
     QVERIFY(!opened.Ok());
     QString expected = path + message;
     if (message.isEmpty()) {
-        std::vector<TPuzzleError> errors = ImportPuzzle(bytes.toStdString(), {}).Errors;
-        if (name.endsWith(QLatin1String(".txt")))
-            errors = ReadTextPuzzle(bytes.toStdString(), {}).Errors;
+        const std::vector<TPuzzleError> errors =
+            ReadPuzzleSource(DetectSourceKind(bytes.toStdString(), path.toStdString()), bytes.toStdString(), {})
+                .Errors;
         QVERIFY(!errors.empty());
         expected = QString::fromStdString(FormatPuzzleError(path.toStdString(), errors.front()));
     }
@@ -224,7 +224,7 @@ void OpenPuzzleTest::everyFixturePlaysWholeWithoutWarnings()
             return;
         QVERIFY2(opened.Ok(), qPrintable(Joined(opened.Errors)));
         QVERIFY2(opened.Warnings.empty(), qPrintable(Joined(opened.Warnings)));
-        const TImportResult read = ImportPuzzle(bytes, {});
+        const TImportResult read = ReadPuzzleSource(DetectSourceKind(bytes, name), bytes, {});
         QVERIFY(opened.Full == read.Full);
         QCOMPARE(RecordAsBytes(opened.Record), RecordAsBytes(ProjectRecord(read.Full)));
     }
@@ -232,7 +232,9 @@ void OpenPuzzleTest::everyFixturePlaysWholeWithoutWarnings()
 
 void OpenPuzzleTest::aProgramHandsOnItsFullPuzzle()
 {
-    const TImportResult read = ImportPuzzle(FullFixtureFiles().front().second, {}); // rebus.puz
+    const auto fixtures = FullFixtureFiles();
+    const auto &[name, bytes] = fixtures.front(); // rebus.puz
+    const TImportResult read = ReadPuzzleSource(DetectSourceKind(bytes, name), bytes, {});
     QVERIFY(read.Ok());
     const std::string program = *ComposeProgramWithTail("\x7F" "ELF a player", PuzzleTail(read.Full));
     TOpenedPuzzle opened;
