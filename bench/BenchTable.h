@@ -5,8 +5,11 @@
 
 #include "BenchStats.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
@@ -36,4 +39,20 @@ inline TStats Time(int runs, const std::function<void()> &work)
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
     }
     return Summarise(samples);
+}
+
+// The one option of these programs, --runs N (default 21); 0 after printing
+// the usage for anything else.
+inline int RunsArgument(int argc, char **argv, const char *program)
+{
+    int runs = 21;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--runs") == 0 && i + 1 < argc) {
+            runs = std::max(1, std::atoi(argv[++i]));
+        } else {
+            std::fprintf(stderr, "usage: %s [--runs N]\n", program);
+            return 0;
+        }
+    }
+    return runs;
 }

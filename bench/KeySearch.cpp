@@ -37,15 +37,9 @@ std::string GridLetters(int size)
 
 int main(int argc, char **argv)
 {
-    int runs = 21;
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--runs") == 0 && i + 1 < argc) {
-            runs = std::max(1, std::atoi(argv[++i]));
-        } else {
-            std::fprintf(stderr, "usage: bench-keysearch [--runs N]\n");
-            return 2;
-        }
-    }
+    const int runs = RunsArgument(argc, argv, "bench-keysearch");
+    if (runs == 0)
+        return 2;
     bool met = true;
     for (const int size : {31, 64}) {
         const std::string letters = GridLetters(size);

@@ -71,15 +71,9 @@ std::string Xd()
 
 int main(int argc, char **argv)
 {
-    int runs = 21;
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--runs") == 0 && i + 1 < argc) {
-            runs = std::max(1, std::atoi(argv[++i]));
-        } else {
-            std::fprintf(stderr, "usage: bench-readers [--runs N]\n");
-            return 2;
-        }
-    }
+    const int runs = RunsArgument(argc, argv, "bench-readers");
+    if (runs == 0)
+        return 2;
     const std::string jpz = Jpz();
     const std::string zipped = Zip({{"big.xml", jpz}}).toStdString();
     const std::string xd = Xd();

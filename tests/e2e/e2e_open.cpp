@@ -112,6 +112,9 @@ private:
     void AwaitBoard(QProcess *player, const QString &caption, int size, TBoard &board);
     void CloseBoard(QProcess *player, const TBoard &board);
     void Dismiss(const QString &caption);
+    // Opens a file the player refuses: its one message box is dismissed, and
+    // the player must end with status 1.
+    void Refuse(const QString &file, TRun &outcome);
 
     std::unique_ptr<QTemporaryDir> Dir;
     std::vector<std::unique_ptr<QProcess>> Players;
@@ -309,18 +312,24 @@ void OpenEndToEnd::eachKindOfFileIsPlayedAndKeepsItsLetters()
     CHECKED(CloseBoard(player, board));
 }
 
+void OpenEndToEnd::Refuse(const QString &file, TRun &outcome)
+{
+    QProcess *player;
+    CHECKED(player = Launch({file}));
+    CHECKED(Dismiss(QStringLiteral("RunKelvo")));
+    outcome = Finish(*player);
+    QVERIFY(outcome.Finished);
+    QCOMPARE(outcome.ExitCode, 1);
+}
+
 void OpenEndToEnd::brokenPuzIsReportedWithStatusOne()
 {
     QFile fixture(QStringLiteral(E2E_PUZ_FIXTURE));
     QVERIFY(fixture.open(QIODevice::ReadOnly));
     QString file;
     CHECKED(file = Put(QStringLiteral("broken.puz"), fixture.readAll().left(60)));
-    QProcess *player;
-    CHECKED(player = Launch({file}));
-    CHECKED(Dismiss(QStringLiteral("RunKelvo")));
-    const TRun outcome = Finish(*player);
-    QVERIFY(outcome.Finished);
-    QCOMPARE(outcome.ExitCode, 1);
+    TRun outcome;
+    CHECKED(Refuse(file, outcome));
     QVERIFY2(outcome.Err.startsWith(file.toLocal8Bit() + ": "), outcome.Err.constData());
     QVERIFY(VisibleWindows(QStringLiteral("^BROKEN")).isEmpty());
 }
@@ -333,12 +342,8 @@ void OpenEndToEnd::varietyJpzIsReportedInOneSentence()
                        Zip({{"quote.xml", "<crossword-compiler-applet><rectangular-puzzle><metadata/><acrostic>"
                                           "<grid width='10' height='2'/></acrostic></rectangular-puzzle>"
                                           "</crossword-compiler-applet>"}})));
-    QProcess *player;
-    CHECKED(player = Launch({file}));
-    CHECKED(Dismiss(QStringLiteral("RunKelvo")));
-    const TRun outcome = Finish(*player);
-    QVERIFY(outcome.Finished);
-    QCOMPARE(outcome.ExitCode, 1);
+    TRun outcome;
+    CHECKED(Refuse(file, outcome));
     QCOMPARE(outcome.Err, file.toLocal8Bit() + ": this .jpz file holds an acrostic; RunKelvo plays crosswords\n");
     QVERIFY(VisibleWindows(QStringLiteral("^QUOTE")).isEmpty());
 }
