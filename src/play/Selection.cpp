@@ -58,16 +58,13 @@ void TRunKelvoForm1::SelectCell(int x, int y, Qt::MouseButton button)
     }
     SetCurrentCell(x, y);
     Direction = button == Qt::LeftButton ? DIR_ACROSS : DIR_DOWN;
-    if (const auto word = WordThrough(FullPuzzle, col, row, Direction == DIR_ACROSS))
+    // From here on, col and row name the first square of the word.
+    if (const auto word = WordThrough(FullPuzzle, col, row, Direction == DIR_ACROSS)) {
         LastWord = word;
-    PaintWord(x, y, Yellow);
-    if (Direction == DIR_ACROSS) {
-        while (col > 1 && !FullPuzzle.IsBlack(col - 1, row) && !FullPuzzle.BarRightOf(col - 1, row))
-            --col;
-    } else {
-        while (row > 1 && !FullPuzzle.IsBlack(col, row - 1) && !FullPuzzle.BarBelow(col, row - 1))
-            --row;
+        col = word->Col;
+        row = word->Row;
     }
+    PaintWord(x, y, Yellow);
     // A record names each word's clue at its first square; a full puzzle
     // has a clue for every word.
     bool hasClue = false;

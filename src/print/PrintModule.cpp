@@ -38,14 +38,6 @@ QPageSize LocalePageSize()
     return QPageSize(QPageSize::A4);
 }
 
-bool HasLetters(const TFullPuzzle &puzzle)
-{
-    for (size_t i = 0; i < puzzle.Entries.size(); ++i)
-        if (!puzzle.Entries[i].empty() && !puzzle.Cells[i].Given)
-            return true;
-    return false;
-}
-
 QRectF PaintRect(const QPagedPaintDevice &device, int resolution)
 {
     return QRectF(QPointF(0, 0), device.pageLayout().paintRectPixels(resolution).size());
@@ -102,7 +94,7 @@ void RunKelvoPrintDialog(QWidget *parent, const TFullPuzzle *puzzle)
     options->setWindowTitle(QStringLiteral("Puzzle"));
     auto *letters = new QCheckBox(QStringLiteral("Print the &letters"), options);
     letters->setObjectName(QStringLiteral("printLetters"));
-    letters->setChecked(HasLetters(*puzzle));
+    letters->setChecked(puzzle->HasSolverLetters());
     auto *layout = new QVBoxLayout(options);
     layout->addWidget(letters);
     layout->addStretch();

@@ -37,6 +37,14 @@ void TFullPuzzle::ShowGivenLetters()
             Entries[i] = Cells[i].Answer;
 }
 
+bool TFullPuzzle::HasSolverLetters() const
+{
+    for (size_t i = 0; i < Entries.size(); ++i)
+        if (!Entries[i].empty() && !Cells[i].Given)
+            return true;
+    return false;
+}
+
 void TFullPuzzle::Resize(int width, int height)
 {
     Width = std::max(0, width);

@@ -138,6 +138,9 @@ struct TFullPuzzle {
         return size_t(row - 1) * size_t(Width) + size_t(col - 1);
     }
 
+    // Whether the solver has put a letter in any square (given letters are
+    // the puzzle's own).
+    bool HasSolverLetters() const;
     // Makes Cells and Entries Width * Height long (white, empty).
     void Resize(int width, int height);
     // Fills Alphabet from the answers.

@@ -8,18 +8,12 @@
 #include "puzzle/FullPuzzle.h"
 #include "puzzle/Utf8Text.h"
 
-#include <QGuiApplication>
-#include <QScreen>
 #include <algorithm>
 #include <cmath>
 
 namespace {
 const QColor Navy(0, 0, 128);
 const QColor PencilGrey(128, 128, 128);
-// Squares of a grid larger than the record's stay near this size, and never
-// smaller than the least.
-constexpr int LARGE_GRID_CELL = 20;
-constexpr int LEAST_CELL = 14;
 } // namespace
 
 void TRunKelvoForm1::ComputeCellSize()
@@ -31,21 +25,6 @@ void TRunKelvoForm1::ComputeCellSize()
     }
     // Round half to even, as the cell-size table expects (47.5 gives 48).
     CellSize = static_cast<int>(std::nearbyint(double(GridBox->width()) / side)) - 1;
-}
-
-int TRunKelvoForm1::ChooseLargeGridCell() const
-{
-    QRect room(0, 0, 1920, 1080);
-    if (const QScreen *screen = QGuiApplication::primaryScreen())
-        room = screen->availableGeometry();
-    // Room for the window frame, the lists beside the grid and the bars below.
-    const int spareWidth = room.width() - (width() - GridBox->width()) - 16;
-    const int spareHeight = room.height() - (height() - GridBox->height()) - 48;
-    int cell = LARGE_GRID_CELL;
-    while (cell > LEAST_CELL
-           && (FullPuzzle.Width * cell + 1 > spareWidth || FullPuzzle.Height * cell + 1 > spareHeight))
-        --cell;
-    return cell;
 }
 
 void TRunKelvoForm1::InitGridColours()

@@ -23,15 +23,6 @@ QString Text(const std::string &bytes)
     return QString::fromStdString(FileNameText(bytes));
 }
 
-// The letters the solver put in the grid, if any.
-bool HasLetters()
-{
-    for (size_t i = 0; i < FullPuzzle.Entries.size(); ++i)
-        if (!FullPuzzle.Entries[i].empty() && !FullPuzzle.Cells[i].Given)
-            return true;
-    return false;
-}
-
 // Every letter of `later` over the grid's letters; its empty squares leave
 // the grid's letters as they are.
 void LayOver(const TFullPuzzle &later)
@@ -172,7 +163,7 @@ bool TRunKelvoForm1::SaveBeforeClose()
             return true;
         problem = Text(saved.Message);
     } else {
-        if (!HasLetters())
+        if (!FullPuzzle.HasSolverLetters())
             return true;
         problem = QStringLiteral("Your letters cannot be kept: %1").arg(Text(ProgressProblem));
     }

@@ -548,11 +548,12 @@ void TRunKelvoForm1::ClueBarPaint(QPainter &painter)
     // the bar shows it whole.
     const TFullClue *clue = AcrList->ItemIndex() >= 0 ? StyledClue(AcrList, AcrList->ItemIndex())
                                                       : StyledClue(DwnList, DwnList->ItemIndex());
-    if (clue && text != QString::fromStdString(ClueShown(*clue)))
+    const std::string styled = clue ? ClueShown(*clue) : std::string();
+    if (clue && text != QString::fromStdString(styled))
         clue = nullptr;
     if (!PuzzleTextIsUtf8 || QFontMetrics(ClueBar->font()).horizontalAdvance(text) <= room.width()) {
         if (clue)
-            DrawStyledLine(painter, ClueBar->font(), 6, 1, ClueShown(*clue), 0, clue->Styles);
+            DrawStyledLine(painter, ClueBar->font(), 6, 1, styled, 0, clue->Styles);
         else
             painter.drawText(6, 1 + QFontMetrics(ClueBar->font()).ascent(), text);
         return;

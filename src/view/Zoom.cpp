@@ -22,6 +22,9 @@ namespace {
 // grid of a few squares.
 constexpr int LEAST_WINDOW_WIDTH = 480;
 constexpr int LEAST_GRID_ROOM = 120;
+// Squares of a grid larger than the record's stay near this size, and never
+// smaller than the least.
+constexpr int LARGE_GRID_CELL = 20;
 
 int Scaled(int size, double scale)
 {
@@ -35,6 +38,15 @@ QSize ScreenRoom(const QWidget *window)
     return (screen ? screen->availableGeometry().size() : QSize(1920, 1080)) - QSize(16, 48);
 }
 } // namespace
+
+int TRunKelvoForm1::ChooseLargeGridCell() const
+{
+    // Room for the window frame, the lists beside the grid and the bars below.
+    const QSize room = ScreenRoom(this);
+    const TRoom chrome{width() - GridBox->width(), height() - GridBox->height()};
+    return std::min(LARGE_GRID_CELL,
+                    FitCell({room.width(), room.height()}, chrome, FullPuzzle.Width, FullPuzzle.Height));
+}
 
 void TRunKelvoForm1::StartZoomLayout()
 {

@@ -16,6 +16,7 @@
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSettings>
 #include <QTest>
 #include <cstring>
 #include <sys/stat.h>
@@ -438,6 +439,16 @@ int TPlayer::CurrentCol() const
 int TPlayer::CurrentRow() const
 {
     return static_cast<int>(Window->CurrentCell >> 16) / CellSize + 1;
+}
+
+void ForgetSettings()
+{
+    QSettings(QStringLiteral("RunKelvo"), QStringLiteral("RunKelvo")).clear();
+}
+
+void Chord(TPlayer &p, Qt::Key key, Qt::KeyboardModifiers modifiers)
+{
+    QTest::keyClick(p.KeyTarget(nullptr), key, modifiers);
 }
 
 } // namespace Fixture

@@ -172,4 +172,10 @@ void SettleFontRendering();
 // Resets the process-wide state the window uses.
 void ResetGlobals();
 
+// The desktop application's settings live on between the tests of one run:
+// each test that uses them starts from none.
+void ForgetSettings();
+// A key with modifiers, sent where the window takes keys.
+void Chord(TPlayer &p, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::ControlModifier);
+
 } // namespace Fixture

@@ -19,12 +19,6 @@
 using namespace Fixture;
 
 namespace {
-// Settings live on between the tests of one run: each test starts from none.
-void ForgetSettings()
-{
-    QSettings(QStringLiteral("RunKelvo"), QStringLiteral("RunKelvo")).clear();
-}
-
 // Squares of `row` marked wrong: 'x' for a mark, '.' for none.
 QString Marks(TPlayer &p, int row)
 {
@@ -32,11 +26,6 @@ QString Marks(TPlayer &p, int row)
     for (int col = 1; col <= p.N(); ++col)
         marks += p.Form().MarkedWrong[FullPuzzle.Index(col, row)] && p.Count(col, row, Red) > 0 ? 'x' : '.';
     return marks;
-}
-
-void Chord(TPlayer &p, Qt::Key key, Qt::KeyboardModifiers modifiers)
-{
-    QTest::keyClick(p.KeyTarget(nullptr), key, modifiers);
 }
 } // namespace
 

@@ -24,16 +24,6 @@ std::vector<std::string> Grid15()
     return rows;
 }
 
-void ForgetSettings()
-{
-    QSettings(QStringLiteral("RunKelvo"), QStringLiteral("RunKelvo")).clear();
-}
-
-void Chord(TPlayer &p, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::ControlModifier)
-{
-    QTest::keyClick(p.KeyTarget(nullptr), key, modifiers);
-}
-
 // Whether the grid's lines lie every `cell` pixels: the line left of column
 // 2 and the top line are black, the square's inside is not.
 bool LinesEvery(TPlayer &p, int cell)
