@@ -369,7 +369,7 @@ void TRunKelvoForm1::LayOutForPuzzle()
     int barHeight = ClueBar->height();
     for (const auto *clues : {&FullPuzzle.Across, &FullPuzzle.Down})
         for (const TFullClue &clue : *clues) {
-            const QString text = QString::fromStdString(clue.Text);
+            const QString text = QString::fromStdString(ClueShown(clue));
             if (QFontMetrics(ClueBar->font()).horizontalAdvance(text) <= barWidth)
                 continue;
             const int needed = metrics.boundingRect(QRect(0, 0, barWidth, 10000), Qt::TextWordWrap, text).height() + 2;

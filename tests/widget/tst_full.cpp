@@ -107,6 +107,7 @@ private slots:
     void lettersBeyondWindows1252AreTypedInUpperCase();
     void circlesAndShadingAreDrawnUnderTheLetters();
     void longClueIsShownWholeInTheListAndTheClueBar();
+    void clueBarMakesRoomForTheEnumeration();
     void notesShowAtTheFirstOpeningAndOnCtrlI();
     void screenReadersHearCirclesShadingAndTheWholeRebus();
     void rebusEntriesAreBackAfterARestart();
@@ -264,6 +265,29 @@ void FullPuzzleTest::longClueIsShownWholeInTheListAndTheClueBar()
     p.Click(1, 1, Qt::RightButton);
     QCOMPARE(form.ClueBarShown(), QString::fromStdString(LongClue));
     QCOMPARE(form.ClueBar->accessibleName(), QString::fromStdString(LongClue));
+}
+
+// The clue bar is as tall as the clue it shows needs, enumeration and all:
+// the same as for a clue that carries the enumeration in its text.
+void FullPuzzleTest::clueBarMakesRoomForTheEnumeration()
+{
+    // Enough word lengths to need lines of their own below the long clue.
+    std::string lengths = "1";
+    for (int i = 2; i <= 150; ++i)
+        lengths += "," + std::to_string(i);
+    TFullPuzzle inText = Themed();
+    inText.Down[0].Text = LongClue + " (" + lengths + ")";
+    TFullPuzzle enumerated = Themed();
+    enumerated.Down[0].Enumeration = lengths;
+    int heights[2] = {0, 0};
+    for (const TFullPuzzle *puzzle : {&inText, &enumerated}) {
+        TPlayer p(Behind(), *puzzle);
+        QVERIFY(p.Start());
+        heights[puzzle == &enumerated] = p.Form().ClueBar->height();
+        p.Click(1, 1, Qt::RightButton);
+        QCOMPARE(p.Form().ClueBarShown(), QString::fromStdString(inText.Down[0].Text));
+    }
+    QCOMPARE(heights[1], heights[0]);
 }
 
 void FullPuzzleTest::notesShowAtTheFirstOpeningAndOnCtrlI()
