@@ -100,28 +100,28 @@ void TRunKelvoForm1::DrawCell(int x, int y, int number, const QColor &colour)
     canvas.SetBrushColor(black ? LineColour : fill);
     canvas.Rectangle(x, y, x + CellSize + 1, y + CellSize + 1);
     // Bars lie on the lines, as thick as 3 pixels to a 20-pixel square, and
-    // reach past their ends by half that (inside the grid), so that bars
-    // meeting at a corner join. A square draws every bar that reaches into
-    // it: those of its own edges and those ending at its corners.
+    // reach past their ends by half that, so that bars meeting at a corner
+    // join. A square draws the parts of every bar that lie inside it (its
+    // own edges and those ending at its corners), and only those: a square
+    // drawn later never covers another's number or letter.
     const int thick = std::max(2, (CellSize * 3 + 10) / 20);
     const int half = (thick - 1) / 2;
-    const int right = FullPuzzle.Width * CellSize + 1;
-    const int bottom = FullPuzzle.Height * CellSize + 1;
+    const auto barPart = [&](int left, int top, int width, int height) {
+        canvas.SetBrushColor(LineColour);
+        canvas.Rectangle(std::max(left, x), std::max(top, y), std::min(left + width, x + CellSize + 1),
+                         std::min(top + height, y + CellSize + 1));
+    };
     for (int k = 0; k < 2 && GridHasBars; ++k)
         for (int j = -1; j <= 1; ++j) {
-            if (FullPuzzle.BarRightOf(col - 1 + k, row + j)) {
-                const int left = (col - 1 + k) * CellSize - half;
-                const int top = (row + j - 1) * CellSize - half;
-                canvas.SetBrushColor(LineColour);
-                canvas.Rectangle(left, std::max(top, 0), left + thick, std::min(top + CellSize + thick, bottom));
-            }
-            if (FullPuzzle.BarBelow(col + j, row - 1 + k)) {
-                const int left = (col + j - 1) * CellSize - half;
-                const int top = (row - 1 + k) * CellSize - half;
-                canvas.SetBrushColor(LineColour);
-                canvas.Rectangle(std::max(left, 0), top, std::min(left + CellSize + thick, right), top + thick);
-            }
+            if (FullPuzzle.BarRightOf(col - 1 + k, row + j))
+                barPart((col - 1 + k) * CellSize - half, (row + j - 1) * CellSize - half, thick, CellSize + thick);
+            if (FullPuzzle.BarBelow(col + j, row - 1 + k))
+                barPart((col + j - 1) * CellSize - half, (row - 1 + k) * CellSize - half, CellSize + thick, thick);
         }
+    // A number keeps clear of a bar on the square's left or top edge.
+    const int reach = thick - half - 1;
+    const int numberX = x + 2 + (GridHasBars && FullPuzzle.BarRightOf(col - 1, row) ? reach : 0);
+    const int numberY = y + (GridHasBars && FullPuzzle.BarBelow(col, row - 1) ? reach : 0);
     canvas.SetBrushStyle(TBrushStyle::Clear);
     if (cell.Circled && !black)
         canvas.Ellipse(x + 1, y + 1, x + CellSize, y + CellSize);
@@ -130,7 +130,7 @@ void TRunKelvoForm1::DrawCell(int x, int y, int number, const QColor &colour)
         canvas.SetFontName(QStringLiteral("Arial"));
         canvas.SetFontColor(Qt::black);
         canvas.SetFontBold(false);
-        canvas.TextOut(x + 2, y, std::to_string(number));
+        canvas.TextOut(numberX, numberY, std::to_string(number));
         canvas.SetFontHeight(CellSize - FORM_BORDER_WIDTH / 2);
         canvas.SetFontColor(noted);
         canvas.SetFontBold(true);

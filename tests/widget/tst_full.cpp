@@ -113,6 +113,7 @@ private slots:
     void rebusEntriesAreBackAfterARestart();
     void puzzleWithoutASolutionSaysWhyItCannotCheck();
     void barsAreThickLinesAndVoidSquaresShowTheBackground();
+    void numberKeepsClearOfABarBesideIt();
     void selectionTypingChecksAndArrowsStopAtABar();
     void givenLetterIsShownAndNeverChanges();
     void italicStretchIsDrawnItalicInTheListAndTheClueBar();
@@ -401,6 +402,22 @@ void FullPuzzleTest::barsAreThickLinesAndVoidSquaresShowTheBackground()
     p.Click(3, 1);
     QCOMPARE(DarkRun(p.Image(), {2 * c - span / 2, 3 * c / 4}, {1, 0}, span), thick);
     QCOMPARE(DarkRun(p.Image(), {3 * c - 4, c - span / 2}, {0, 1}, span), thick);
+}
+
+// A number beside a bar on its square's left edge keeps clear of it: the
+// column just inside the bar stays light down the number's height (the bar
+// and the number are both black).
+void FullPuzzleTest::numberKeepsClearOfABarBesideIt()
+{
+    TPlayer p(Behind(), Barred());
+    QVERIFY(p.Start());
+    const QImage image = p.Image();
+    const int c = CellSize;
+    const int thick = std::max(2, (c * 3 + 10) / 20);
+    const int reach = thick - (thick - 1) / 2 - 1; // how far the bar reaches into C's square
+    QCOMPARE(ClueNumberAt(FullPuzzle, 3, 1), 3);
+    QCOMPARE(DarkRun(image, {2 * c + reach, 1}, {0, 1}, c / 3), c / 3);
+    QCOMPARE(DarkRun(image, {2 * c + reach + 1, 1}, {0, 1}, c / 3), 0);
 }
 
 void FullPuzzleTest::selectionTypingChecksAndArrowsStopAtABar()
