@@ -2,7 +2,7 @@
 # Installs the Debian packages that building, testing and playing need.
 # Sourced by ./play and ./test; `ensure_packages PKG...` installs what is missing.
 
-BUILD_PACKAGES=(g++ make cmake pkgconf qt6-base-dev libgl-dev libzip-dev fonts-liberation fonts-dejavu-core)
+BUILD_PACKAGES=(g++ make cmake ninja-build pkgconf qt6-base-dev libgl-dev libzip-dev fonts-liberation fonts-dejavu-core)
 TEST_PACKAGES=(ccache xvfb xauth xdotool libx11-dev libxcb1-dev poppler-utils
                dpkg-dev binutils desktop-file-utils shared-mime-info xdg-utils libfile-mimeinfo-perl
                appstream lintian file man-db
@@ -33,11 +33,25 @@ ensure_packages() {
     DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y --no-install-recommends "${missing[@]}"
 }
 
+# configure_build DIR [CMAKE-OPTION...]: configures DIR from this source
+# folder. A new build folder uses Ninja, which starts the next step the moment
+# one ends and, after a change, finds what to rebuild in a fraction of a
+# second; a folder configured before keeps the generator it has.
+configure_build() {
+    local dir=$1
+    shift
+    local generator=()
+    if command -v ninja >/dev/null && [ ! -f "$dir/CMakeCache.txt" ]; then
+        generator=(-G Ninja)
+    fi
+    cmake -S . -B "$dir" "${generator[@]}" "$@"
+}
+
 # build_release [TARGET...]: configures build/ and builds the targets named,
 # or everything.
 build_release() {
     local targets=()
     [ $# -gt 0 ] && targets=(--target "$@")
-    cmake -S . -B build -DCMAKE_BUILD_TYPE=Release
+    configure_build build -DCMAKE_BUILD_TYPE=Release
     cmake --build build -j"$(nproc)" "${targets[@]}"
 }

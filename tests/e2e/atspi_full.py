@@ -81,8 +81,13 @@ class Solver:
     def click(self, row, col, button=1):
         """Clicks a square where the screen reader says it is."""
         box = Atspi.Component.get_extents(self.square(row, col), Atspi.CoordType.SCREEN)
-        xdo("mousemove", "--sync", str(box.x + box.width // 2), str(box.y + box.height // 2),
-            "click", str(button))
+        x, y = box.x + box.width // 2, box.y + box.height // 2
+        # xdotool's --sync waits for the pointer to move, and gives up only
+        # after seconds when it is there already.
+        where = dict(line.split("=", 1) for line in xdo("getmouselocation", "--shell").split())
+        if (int(where["X"]), int(where["Y"])) != (x, y):
+            xdo("mousemove", "--sync", str(x), str(y))
+        xdo("click", str(button))
 
     def box_text(self):
         """The text of the message box open over the window, once it shows."""
