@@ -1,11 +1,43 @@
 // SPDX-License-Identifier: MIT
 #include "BenchPuzFile.h"
 
+#include "ImportedPuzzle.h"
+#include "OpenPuzzle.h"
 #include "PuzWriter.h"
 #include "TextPuzzle.h"
+#include "logic/WordSquares.h"
+#include "puzzle/FullPuzzle.h"
 
+#include <algorithm>
 #include <fstream>
 #include <map>
+
+namespace {
+// Text as XML content or an attribute value.
+std::string XmlEscaped(const std::string &text)
+{
+    std::string escaped;
+    for (const char c : text) {
+        switch (c) {
+        case '&': escaped += "&amp;"; break;
+        case '<': escaped += "&lt;"; break;
+        case '>': escaped += "&gt;"; break;
+        case '"': escaped += "&quot;"; break;
+        case '\'': escaped += "&apos;"; break;
+        default: escaped += c;
+        }
+    }
+    return escaped;
+}
+
+std::string WriteFile(const std::string &outPath, const std::string &bytes)
+{
+    std::ofstream out(outPath, std::ios::binary | std::ios::trunc);
+    out << bytes;
+    out.close();
+    return out ? std::string() : "cannot write " + outPath;
+}
+} // namespace
 
 std::string WriteBenchPuz(const std::string &outPath, const TPuzzleRecord &record)
 {
@@ -30,8 +62,86 @@ std::string WriteBenchPuz(const std::string &outPath, const TPuzzleRecord &recor
         texts["D" + std::to_string(clue.Number)] = clue.Text;
     for (const std::string &label : PuzClueOrder(source.Grid))
         source.Clues.push_back(texts[label]);
-    std::ofstream out(outPath, std::ios::binary | std::ios::trunc);
-    out << WritePuz(source);
-    out.close();
-    return out ? std::string() : "cannot write " + outPath;
+    return WriteFile(outPath, WritePuz(source));
+}
+
+std::string WriteBenchJpz(const std::string &outPath, const TPuzzleRecord &record)
+{
+    const TFullPuzzle recorded = FullPuzzleFromRecord(record);
+    // The grid as the file gives it: it ends at its edges.
+    TFullPuzzle grid = recorded;
+    grid.FromRecord = false;
+    auto attribute = [](const char *name, const std::string &value) {
+        return std::string(" ") + name + "=\"" + XmlEscaped(value) + "\"";
+    };
+    auto at = [&attribute](int col, int row) {
+        return attribute("x", std::to_string(col)) + attribute("y", std::to_string(row));
+    };
+    std::string xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                      "<crossword-compiler-applet xmlns=\"http://crossword.info/xml/crossword-compiler-applet\">\n"
+                      "<rectangular-puzzle xmlns=\"http://crossword.info/xml/rectangular-puzzle\">\n"
+                      "<metadata><title>Benchmark</title><creator>"
+        + XmlEscaped(grid.Author) + "</creator></metadata>\n<crossword>\n<grid"
+        + attribute("width", std::to_string(grid.Width)) + attribute("height", std::to_string(grid.Height))
+        + ">\n";
+    const std::vector<TNumberedSquare> starts = NumberSquares(grid);
+    std::map<std::pair<int, int>, int> numbers; // by (col, row)
+    for (const TNumberedSquare &start : starts)
+        numbers[{start.Col, start.Row}] = start.Number;
+    for (int row = 1; row <= grid.Height; ++row) {
+        for (int col = 1; col <= grid.Width; ++col) {
+            xml += "<cell" + at(col, row);
+            if (grid.IsBlack(col, row)) {
+                xml += attribute("type", "block");
+            } else {
+                xml += attribute("solution", grid.Answer(col, row));
+                if (const auto number = numbers.find({col, row}); number != numbers.end())
+                    xml += attribute("number", std::to_string(number->second));
+            }
+            xml += "/>";
+        }
+        xml += "\n";
+    }
+    xml += "</grid>\n";
+    // A word for each clue, named by its direction and number, its cells
+    // listed; the clue names the word and the number.
+    struct TList {
+        const char *Title;
+        bool Across;
+        const std::vector<TFullClue> &Clues;
+        std::string Xml;
+    } lists[] = {{"Across", true, grid.Across, {}}, {"Down", false, grid.Down, {}}};
+    for (const TNumberedSquare &start : starts)
+        for (TList &list : lists) {
+            const bool across = list.Across;
+            if (!(across ? start.Across : start.Down))
+                continue;
+            const std::string id = (across ? "a" : "d") + std::to_string(start.Number);
+            const auto clue = std::find_if(list.Clues.begin(), list.Clues.end(),
+                                           [&start](const TFullClue &c) { return c.Number == start.Number; });
+            if (clue == list.Clues.end())
+                return "the benchmark puzzle has no clue for the word " + id;
+            xml += "<word" + attribute("id", id) + ">";
+            for (const TCell &square : SquaresOfWord(grid, {start.Col, start.Row, across}))
+                xml += "<cells" + at(square.Col, square.Row) + "/>";
+            xml += "</word>\n";
+            list.Xml += "<clue" + attribute("word", id) + attribute("number", std::to_string(start.Number)) + ">"
+                + XmlEscaped(clue->Text) + "</clue>\n";
+        }
+    for (const TList &list : lists)
+        xml += std::string("<clues ordering=\"normal\"><title><b>") + list.Title + "</b></title>\n" + list.Xml
+            + "</clues>\n";
+    xml += "</crossword>\n</rectangular-puzzle>\n</crossword-compiler-applet>\n";
+    const std::string error = WriteFile(outPath, xml);
+    if (!error.empty())
+        return error;
+
+    const TOpenedPuzzle opened = OpenPuzzle(outPath);
+    if (!opened.Errors.empty() || !opened.Warnings.empty())
+        return "the benchmark's .jpz file is not read as written: "
+            + (opened.Errors.empty() ? opened.Warnings : opened.Errors).front();
+    if (!(opened.Full.Cells == recorded.Cells && opened.Full.Across == recorded.Across
+          && opened.Full.Down == recorded.Down))
+        return outPath + " is read with another grid or other clues than the benchmark puzzle's";
+    return {};
 }

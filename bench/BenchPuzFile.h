@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
-// A benchmark puzzle as a .puz file, for timing `RunKelvo FILE.puz`.
+// A benchmark puzzle as a file of another program (.puz, .jpz), for timing
+// `RunKelvo FILE`.
 #pragma once
 
 #include "puzzle/PuzzleRecord.h"
@@ -9,3 +10,10 @@
 // Writes the grid, clues and author of `record` as a .puz file (the letters
 // already filled in are not carried). Empty on success, else what went wrong.
 std::string WriteBenchPuz(const std::string &outPath, const TPuzzleRecord &record);
+
+// The same as a bare .jpz file (crossword-compiler-applet XML: the grid's
+// cells with their solutions and numbers, a word for each clue listing its
+// cells, the Across and Down clue lists), then opened as the player opens it
+// (runkelvo-pack --open): it must be read without a warning, with the
+// record's grid and clues. Empty on success, else what went wrong.
+std::string WriteBenchJpz(const std::string &outPath, const TPuzzleRecord &record);

@@ -7,7 +7,8 @@
 //   bench-inproc PROGRAM --dump DIR
 //   bench-inproc PROGRAM --startup-only
 //   bench-inproc PROGRAM --repaints-only [--repaints N]
-//   bench-inproc PROGRAM --desktop [--saving-keys N] [--idle-seconds N] [--waits-only]
+//   bench-inproc PROGRAM --desktop [--saving-keys N] [--autocheck-keys N] [--idle-seconds N] [--waits-only]
+//   bench-inproc PROGRAM --desktop --resizes-only [--resizes N]
 //
 // --dump saves the grid image after a full repaint, a selected word with
 // letters typed into it, a down word, and the solution view, so that two
@@ -18,10 +19,14 @@
 // record puzzles' repaints do.
 // --desktop builds the window of the desktop application: the menu bar with
 // the solving time, counting while the window is active, and the undo history
-// that every typed letter grows. It times the keystrokes with saving on, then
-// the idle window (5 s unless --idle-seconds says otherwise), counting the
-// timer events of the whole process and the changes of the shown time; with
-// --waits-only only the idle window.
+// that every typed letter grows. It times the keystrokes with saving on, the
+// same with Autocheck on (right and wrong letters in turn), then the idle
+// window (5 s unless --idle-seconds says otherwise), counting the timer events
+// of the whole process and the changes of the shown time; with --waits-only
+// only the idle window. With --resizes-only it times only the resizing of the
+// window between 1000 x 800 and 1400 x 1100 (200 times unless --resizes says
+// otherwise), a puzzle larger than the record filled in as for
+// --repaints-only.
 // Runs on whatever platform QT_QPA_PLATFORM names; offscreen when unset.
 #include "BenchPuzzle.h"
 #include "BenchStats.h"
@@ -32,6 +37,7 @@
 #include "puzzle/PuzzleRecord.h"
 #include "view/RunKelvoUnit1.h"
 
+#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -47,6 +53,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -134,24 +141,86 @@ double TimeKeyEvent(QWidget *focus, char letter)
     return double(t.nsecsElapsed()) / 1e3;
 }
 
-// Counts the timer events of the whole process while it is installed: every
-// QTimer that fires, whichever object it belongs to.
-class TTimerEventCounter : public QObject {
+// Counts the events of one type that the objects it is installed on receive;
+// installed on the application, every one of the process (on the timer
+// events: every QTimer that fires, whichever object it belongs to).
+class TEventCounter : public QObject {
 public:
+    explicit TEventCounter(QEvent::Type type) : Type(type) {}
     int Count = 0;
-    // By the class of the object the timer belongs to, for the log.
+    // By the class of the object that received the event, for the log.
     std::map<std::string, int> ByClass;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (event->type() == QEvent::Timer) {
+        if (event->type() == Type) {
             ++Count;
             ++ByClass[watched->metaObject()->className()];
         }
         return false;
     }
+
+private:
+    QEvent::Type Type;
 };
+
+// The desktop window resized to each of two sizes in turn, as a solver drags
+// its corner: from resize() until the event loop has nothing left to do. The
+// resize lays the form out in its resize event, with the grid drawn anew at
+// its new squares and repainted, within resize() itself; the platform's
+// expose of the resized window then comes through the event loop, with the
+// paint events it causes. The two sizes take squares of different sides, so
+// every resize lays out and draws the grid anew.
+void TimeResizes(TRunKelvoForm1 &form, int count)
+{
+    const QSize sizes[2] = {QSize(1000, 800), QSize(1400, 1100)};
+    int cells[2] = {0, 0};
+    TEventCounter gridPaints(QEvent::Paint), allPaints(QEvent::Paint);
+    form.GridBox->installEventFilter(&gridPaints);
+    QCoreApplication::instance()->installEventFilter(&allPaints);
+    std::vector<double> wall, cpu, grid, all;
+    bool shown = true;
+    constexpr int warmups = 4;
+    for (int i = 0; i < warmups + count; ++i) {
+        const QSize size = sizes[i % 2];
+        gridPaints.Count = allPaints.Count = 0;
+        QElapsedTimer t;
+        const double cpu0 = ThreadCpuUs();
+        t.start();
+        form.resize(size);
+        bool busy = true;
+        while (busy && t.elapsed() < 2000)
+            busy = QAbstractEventDispatcher::instance()->processEvents(QEventLoop::AllEvents);
+        const double us = double(t.nsecsElapsed()) / 1e3;
+        const double cpuUs = ThreadCpuUs() - cpu0;
+        cells[i % 2] = CellSize;
+        if (i < warmups)
+            continue;
+        // Painted at the new size, the grid whole at its new squares (or
+        // scrolling).
+        shown = shown && form.size() == size && gridPaints.Count > 0
+            && form.GridBox->width() >= FullPuzzle.Width * CellSize + 1;
+        wall.push_back(us);
+        cpu.push_back(cpuUs);
+        grid.push_back(gridPaints.Count);
+        all.push_back(allPaints.Count);
+    }
+    QCoreApplication::instance()->removeEventFilter(&allPaints);
+    form.GridBox->removeEventFilter(&gridPaints);
+    PrintStats("resize_us", wall);
+    PrintStats("resize_cpu_us", cpu);
+    // How often each resize painted the grid, and every widget together.
+    Print("resize_grid_paints_median", Summarise(grid).Median);
+    Print("resize_paints_median", Summarise(all).Median);
+    Print("resize_shown", shown ? 1 : 0);
+    for (int k = 0; k < 2; ++k) {
+        const std::string name = k == 0 ? "resize_a" : "resize_b";
+        Print((name + "_width").c_str(), sizes[k].width());
+        Print((name + "_height").c_str(), sizes[k].height());
+        Print((name + "_cell").c_str(), cells[k]);
+    }
+}
 
 // The longest wait of `count` Delay(ms) calls; CPU and wall time of all.
 void TimeDelays(const char *name, unsigned ms, int count)
@@ -182,12 +251,16 @@ int main(int argc, char *argv[])
         qputenv("QT_QPA_PLATFORM", "offscreen");
     if (argc < 2) {
         std::fprintf(stderr, "usage: bench-inproc PROGRAM [--repaints N] [--keys N] [--saving-keys N] [--waits-only]\n"
-                             "       [--desktop [--idle-seconds N]] [--dump DIR] [--startup-only] [--repaints-only]\n");
+                             "       [--desktop [--autocheck-keys N] [--idle-seconds N]] [--dump DIR] [--startup-only]\n"
+                             "       [--repaints-only] [--desktop --resizes-only [--resizes N]]\n");
         return 2;
     }
     int repaints = 1000;
     int keys = 1000;
     int savingKeys = 400;
+    int autocheckKeys = 400;
+    int resizes = 200;
+    bool resizesOnly = false;
     bool waitsOnly = false;
     QString dumpDir;
     bool startupOnly = false;
@@ -209,10 +282,20 @@ int main(int argc, char *argv[])
             repaintsOnly = true;
         else if (!std::strcmp(argv[i], "--desktop"))
             desktop = true;
+        else if (!std::strcmp(argv[i], "--autocheck-keys") && i + 1 < argc)
+            autocheckKeys = std::atoi(argv[++i]);
+        else if (!std::strcmp(argv[i], "--resizes-only"))
+            resizesOnly = true;
+        else if (!std::strcmp(argv[i], "--resizes") && i + 1 < argc)
+            resizes = std::max(1, std::atoi(argv[++i]));
         else if (!std::strcmp(argv[i], "--idle-seconds") && i + 1 < argc)
             idleSeconds = std::max(1, std::atoi(argv[++i]));
         else if (!std::strcmp(argv[i], "--dump") && i + 1 < argc)
             dumpDir = QString::fromLocal8Bit(argv[++i]);
+    }
+    if (resizesOnly && !desktop) {
+        std::fprintf(stderr, "bench-inproc: --resizes-only resizes the desktop window: give --desktop too\n");
+        return 2;
     }
 
     // Start-up as the player's main() does it, timed step by step.
@@ -297,7 +380,7 @@ int main(int argc, char *argv[])
         save("after-solution.png");
         return 0;
     }
-    if (repaintsOnly && !FullPuzzle.FromRecord) {
+    if ((repaintsOnly || resizesOnly) && !FullPuzzle.FromRecord) {
         int white = 0;
         for (int row = 1; row <= FullPuzzle.Height; ++row)
             for (int col = 1; col <= FullPuzzle.Width; ++col)
@@ -313,6 +396,11 @@ int main(int argc, char *argv[])
         for (int col = 1; col <= FullPuzzle.Width; ++col)
             filled += !FullPuzzle.IsBlack(col, row) && !FullPuzzle.Entry(col, row).empty();
     Print("filled", filled);
+    if (resizesOnly) {
+        TimeResizes(form, resizes);
+        XwdProcs = nullptr;
+        return 0;
+    }
 
     if (!waitsOnly && !desktop) {
         // Full repaint: the paint routine alone into the view's image, then
@@ -431,20 +519,33 @@ int main(int argc, char *argv[])
         QCoreApplication::processEvents();
         Print("desktop_counting_before_keys", form.Timer.IsCounting() ? 1 : 0);
     }
-    if (!waitsOnly) {
+    // `count` real key events typed through the longest across word, word
+    // after word, 10 ms apart: `letterFor` gives the letter for a square, and
+    // `typed` sees the square once its key has been handled.
+    auto typeAcross = [&form](int count, const std::function<char(int col, int row)> &letterFor,
+                              const std::function<void(int col, int row, char letter)> &typed) {
         const TAcrossWord word = LongestAcross(PuzzleRecord);
         QWidget *focus = QApplication::focusWidget() ? QApplication::focusWidget() : form.ToolBar;
-        std::vector<double> saving;
-        int letter = 0;
-        while (static_cast<int>(saving.size()) < savingKeys) {
+        std::vector<double> samples;
+        while (static_cast<int>(samples.size()) < count) {
             form.SelectCell((word.Col - 1) * CellSize + 1, (word.Row - 1) * CellSize + 1,
                             Qt::LeftButton);
             QCoreApplication::processEvents();
-            for (int i = 0; i < word.Length && static_cast<int>(saving.size()) < savingKeys; ++i) {
-                saving.push_back(TimeKeyEvent(focus, char('A' + letter++ % 26)));
+            for (int i = 0; i < word.Length && static_cast<int>(samples.size()) < count; ++i) {
+                const int col = word.Col + i;
+                const char letter = letterFor(col, word.Row);
+                samples.push_back(TimeKeyEvent(focus, letter));
+                if (typed)
+                    typed(col, word.Row, letter);
                 Settle(10);
             }
         }
+        return samples;
+    };
+    if (!waitsOnly) {
+        int letter = 0;
+        const std::vector<double> saving =
+            typeAcross(savingKeys, [&letter](int, int) { return char('A' + letter++ % 26); }, nullptr);
         Settle(TProgressKeeper::SAVE_DELAY_MS + 100);
         form.Keeper.WaitForWriter();
         QFile saved(saveDir.filePath(QStringLiteral("BENCH.ANTXS")));
@@ -473,13 +574,42 @@ int main(int argc, char *argv[])
                 form.History.Redo(FullPuzzle, form.Pencil);
             Print("desktop_history_steps", steps);
             Print("desktop_history_redone", entries() == typed ? 1 : 0);
+
+            // Autocheck switched on from its menu item, and the answer and a
+            // wrong letter typed in turn: every wrong letter is marked as it
+            // is stored, and every right one clears its square's mark.
+            form.AutoCheckAction->trigger();
+            QCoreApplication::processEvents();
+            Print("key_autocheck_on", form.AutoCheck ? 1 : 0);
+            int key = 0, wrongTyped = 0, marked = 0;
+            bool marksRight = true;
+            const std::vector<double> autochecked = typeAcross(
+                autocheckKeys,
+                [&key](int col, int row) {
+                    const char answer = FullPuzzle.Answer(col, row).at(0);
+                    return key++ % 2 == 0 ? answer : char('A' + (answer - 'A' + 1) % 26);
+                },
+                [&](int col, int row, char letter) {
+                    const bool wrong = FullPuzzle.Answer(col, row) != std::string(1, letter);
+                    const bool mark = form.MarkedWrong.at(FullPuzzle.Index(col, row));
+                    wrongTyped += wrong;
+                    marked += mark;
+                    marksRight = marksRight && mark == wrong;
+                });
+            // Off again: the setting it is kept in goes back to its default.
+            form.AutoCheckAction->trigger();
+            QCoreApplication::processEvents();
+            PrintStats("key_autocheck_us", autochecked);
+            Print("key_autocheck_wrong", wrongTyped);
+            Print("key_autocheck_marked", marked);
+            Print("key_autocheck_marks_ok", marksRight ? 1 : 0);
         }
     }
     if (desktop) {
         // The idle window with the time shown and counting: its only wake-ups
         // should be the label's, about one a second.
         Settle(100);
-        TTimerEventCounter timers;
+        TEventCounter timers(QEvent::Timer);
         int labelChanges = 0;
         int ticks = 0;
         // Each tick and the time it showed, for the log: a tick that leaves

@@ -2,18 +2,21 @@
 // runkelvo-bench: start-up, painting, typing, waiting and memory of the player,
 // side by side with bench-floor, printed as one table.
 //
-// It builds a 17 x 17 and a 23 x 23 puzzle, packs each into a copy of the real
-// player, writes the packer tests' largest fixture (big_scrambled.puz, 31 x 31,
-// scrambled), starts its own Xvfb, and for every run forks the program and
-// watches the X server: the run has painted when the program's top-level
-// window of the player's size for that puzzle (712 x 574 up to 23 x 23) is
-// mapped (the desktop application's, `RunKelvo FILE.puz`, taller by its menu
-// bar) and the probe pixels (a black square, the inside of a white square,
-// the window's border) show the painted colours. The time from fork to that
-// moment is the start time; the program's peak resident memory (VmHWM) is
-// read 300 ms later, just before it is closed. Then bench-inproc times the
-// grid repaint, keystrokes and waits inside a real main window, and the
-// keystrokes and the idle window of the desktop application's window.
+// It builds a 17 x 17, a 21 x 21 and a 23 x 23 puzzle, packs each into a copy
+// of the real player, writes the 17 x 17 and 23 x 23 ones as .puz files and
+// the 21 x 21 one as a bare .jpz file, writes the packer tests' largest
+// fixture (big_scrambled.puz, 31 x 31, scrambled), starts its own Xvfb, and
+// for every run forks the program and watches the X server: the run has
+// painted when the program's top-level window of the player's size for that
+// puzzle (712 x 574 up to 23 x 23) is mapped (the desktop application's,
+// `RunKelvo FILE`, taller by its menu bar) and the probe pixels (a black
+// square, the inside of a white square, the window's border) show the painted
+// colours. The time from fork to that moment is the start time; the program's
+// peak resident memory (VmHWM) is read 300 ms later, just before it is
+// closed. Then bench-inproc times the grid repaint, keystrokes and waits
+// inside a real main window, and the keystrokes (with Autocheck on too), the
+// resizing of a 31 x 31 grid's window and the idle window of the desktop
+// application's window.
 #include "BenchPuzFile.h"
 #include "BenchPuzzle.h"
 #include "BenchStats.h"
@@ -492,6 +495,12 @@ std::string LoadAverage()
     return one + " " + five + " " + fifteen;
 }
 
+long FileBytes(const std::string &path)
+{
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 ? long(st.st_size) : -1;
+}
+
 std::string Spread(const TStats &s, const char *format)
 {
     return Fmt(format, s.Median) + " (" + Fmt("%.0f", s.P10) + "-" + Fmt("%.0f", s.P90) + ")";
@@ -556,15 +565,15 @@ int main(int argc, char *argv[])
     const std::string tmpDir = work + "/tmp";
     ::mkdir(tmpDir.c_str(), 0700);
 
-    // The puzzles, packed into copies of the real player.
-    // The same puzzles as .puz files, which the player opens itself.
+    // The puzzles, packed into copies of the real player, and the same
+    // puzzles as files of other programs, which the player opens itself.
     struct TCase {
         int Size;
         TBenchPuzzle Puzzle;
         std::string Program;
-        std::string Puz;
+        std::string File; // the .puz or .jpz file
         TLook Look;
-        std::vector<TRun> Player, Floor, PlayerPuz;
+        std::vector<TRun> Player, Floor, PlayerFile;
     };
     // A player too large for a puzzle program is stripped first, as
     // runkelvo-pack does; `RunKelvo FILE.puz` runs the player as built.
@@ -578,20 +587,26 @@ int main(int argc, char *argv[])
                 Fail("cannot strip a copy of " + options.Player + " (binutils)");
         }
     }
-    std::vector<TCase> cases;
-    for (const auto &[size, seed] : {std::pair{17, 1717u}, std::pair{23, 2323u}}) {
+    auto makeCase = [&](int size, uint32_t seed, const char *extension,
+                        std::string (*writeFile)(const std::string &, const TPuzzleRecord &)) {
         const std::string stem = work + "/bench" + std::to_string(size);
-        TCase c{size, MakeBenchPuzzle(size, seed), stem + ".run", stem + ".puz", {}, {}, {}, {}};
+        TCase c{size, MakeBenchPuzzle(size, seed), stem + ".run", stem + extension, {}, {}, {}, {}};
         std::string error = WritePuzzleProgram(programPlayer, c.Program, c.Puzzle.Record);
         if (error.empty())
-            error = WriteBenchPuz(c.Puz, c.Puzzle.Record);
+            error = writeFile(c.File, c.Puzzle.Record);
         if (!error.empty())
             Fail(error);
         const TBenchLayout layout = BenchLayout(size, size, SCREEN_WIDTH, SCREEN_HEIGHT);
         c.Look = {layout.WindowWidth, layout.WindowHeight,
                   ProbesFor(FullPuzzleFromRecord(c.Puzzle.Record), layout.Cell)};
-        cases.push_back(std::move(c));
-    }
+        return c;
+    };
+    std::vector<TCase> cases;
+    for (const auto &[size, seed] : {std::pair{17, 1717u}, std::pair{23, 2323u}})
+        cases.push_back(makeCase(size, seed, ".puz", WriteBenchPuz));
+    // A .jpz file, opened by the plain player only; its floor shows the same
+    // puzzle from a puzzle program.
+    TCase jpz = makeCase(21, 2121u, ".jpz", WriteBenchJpz);
 
     // The largest fixture, as the packer tests write it, opened by the plain
     // player (the key is searched for at every start). The floor shows the
@@ -634,47 +649,43 @@ int main(int argc, char *argv[])
         ::mkdir(options.Shots.c_str(), 0755);
     {
         TWatcher watcher(server.Display);
-        // The desktop application (`RunKelvo FILE.puz`) adds its menu bar
-    // above the puzzle program's window.
-    auto desktopLook = [](TLook look) {
-        look.MenuBarUpTo = MENU_BAR_UP_TO;
-        return look;
-    };
-    // Runs alternate between the programs so that drift on the machine
-        // falls on all of them alike; warm-up runs are not counted.
+        // The desktop application (`RunKelvo FILE`) adds its menu bar above
+        // the puzzle program's window.
+        auto desktopLook = [](TLook look) {
+            look.MenuBarUpTo = MENU_BAR_UP_TO;
+            return look;
+        };
+        // Every way of starting a window: the program and its arguments, what
+        // it shows, where its runs go, and the name of its screenshot.
+        struct TStart {
+            std::vector<std::string> Argv;
+            TLook Look;
+            std::vector<TRun> *Runs;
+            std::string Shot;
+        };
+        std::vector<TStart> starts;
+        for (TCase &c : cases) {
+            const std::string size = std::to_string(c.Size);
+            starts.push_back({{c.Program}, c.Look, &c.Player, "player" + size});
+            starts.push_back({{options.Floor, c.Program}, c.Look, &c.Floor, "floor" + size});
+            starts.push_back({{options.Player, c.File}, desktopLook(c.Look), &c.PlayerFile, "player-puz" + size});
+        }
+        starts.push_back({{options.Player, big.Puz}, desktopLook(big.Look), &big.Player, "player-puz31"});
+        starts.push_back({{options.Floor, big.Program}, big.Look, &big.Floor, "floor31"});
+        starts.push_back({{options.Player, jpz.File}, desktopLook(jpz.Look), &jpz.PlayerFile, "player-jpz21"});
+        starts.push_back({{options.Floor, jpz.Program}, jpz.Look, &jpz.Floor, "floor21"});
+        // Runs alternate between them so that drift on the machine falls on
+        // all of them alike; warm-up runs are not counted.
         const int total = options.Warmups + options.Runs;
-        constexpr int starts = 8; // three for each record puzzle, two for the largest
         for (int i = 0; i < total; ++i) {
-            for (int k = 0; k < starts; ++k) {
-                const int which = (i + k) % starts;
-                if (which >= 6) {
-                    const bool floor = which == 7;
-                    std::string shot;
-                    if (!options.Shots.empty() && i == total - 1)
-                        shot = options.Shots + (floor ? "/floor31.ppm" : "/player-puz31.ppm");
-                    const std::vector<std::string> argv =
-                        floor ? std::vector<std::string>{options.Floor, big.Program}
-                              : std::vector<std::string>{options.Player, big.Puz};
-                    const TRun run = RunWindowed(watcher, argv, env, floor ? big.Look : desktopLook(big.Look),
-                                                 options.SettleMs, shot);
-                    if (i >= options.Warmups)
-                        (floor ? big.Floor : big.Player).push_back(run);
-                    continue;
-                }
-                TCase &c = cases[static_cast<size_t>(which / 3)];
-                const int kind = which % 3; // the puzzle program, the floor, the player with a .puz
-                static const char *const names[] = {"player", "floor", "player-puz"};
-                std::string shot;
-                if (!options.Shots.empty() && i == total - 1)
-                    shot = options.Shots + "/" + names[kind] + std::to_string(c.Size) + ".ppm";
-                const std::vector<std::string> argv =
-                    kind == 0 ? std::vector<std::string>{c.Program}
-                    : kind == 1 ? std::vector<std::string>{options.Floor, c.Program}
-                                : std::vector<std::string>{options.Player, c.Puz};
-                const TRun run = RunWindowed(watcher, argv, env, kind == 2 ? desktopLook(c.Look) : c.Look,
-                                             options.SettleMs, shot);
+            for (size_t k = 0; k < starts.size(); ++k) {
+                const TStart &start = starts[(static_cast<size_t>(i) + k) % starts.size()];
+                const std::string shot = !options.Shots.empty() && i == total - 1
+                    ? options.Shots + "/" + start.Shot + ".ppm"
+                    : std::string();
+                const TRun run = RunWindowed(watcher, start.Argv, env, start.Look, options.SettleMs, shot);
                 if (i >= options.Warmups)
-                    (kind == 0 ? c.Player : kind == 1 ? c.Floor : c.PlayerPuz).push_back(run);
+                    start.Runs->push_back(run);
             }
             std::fprintf(stderr, "\rstart runs: %d/%d", i + 1, total);
         }
@@ -695,10 +706,14 @@ int main(int argc, char *argv[])
     }
     const std::string bigPlatform = "offscreen:configfile=" + screenConfig;
     const auto bigRepaint = RunInProcess(options, big.Program, env, bigPlatform.c_str(), "--repaints-only");
+    // The desktop application's window of the same grid, resized as a solver
+    // drags its corner.
+    std::fprintf(stderr, "in-process resizing of the 31 x 31 grid's desktop window (offscreen)...\n");
+    const auto bigResize = RunInProcess(options, big.Program, env, bigPlatform.c_str(), "--desktop", "--resizes-only");
     std::fprintf(stderr, "in-process waits (xcb on Xvfb)...\n");
     const auto onX = RunInProcess(options, cases[1].Program, env, "xcb", "--waits-only");
     // The window of the desktop application: menu bar, solving time counting,
-    // undo history.
+    // undo history, and Autocheck.
     std::fprintf(stderr, "in-process keystrokes and idle window with the menu bar and timer (offscreen)...\n");
     const auto desktop = RunInProcess(options, cases[1].Program, env, "offscreen", "--desktop");
     std::fprintf(stderr, "in-process idle window with the menu bar and timer (xcb on Xvfb)...\n");
@@ -718,6 +733,9 @@ int main(int argc, char *argv[])
     for (const TCase &c : cases)
         std::printf("  %d x %d puzzle: %d black squares, %d words, %d squares filled in\n", c.Size,
                     c.Size, c.Puzzle.Blacks, c.Puzzle.Words, c.Puzzle.Filled);
+    std::printf("  %d x %d puzzle: %d black squares, %d words, %d squares filled in; as a bare .jpz file "
+                "of %ld bytes for RunKelvo FILE.jpz\n",
+                jpz.Size, jpz.Size, jpz.Puzzle.Blacks, jpz.Puzzle.Words, jpz.Puzzle.Filled, FileBytes(jpz.File));
     std::printf("  %d x %d: big_scrambled.puz (all white, scrambled with key %s), %d-pixel squares, "
                 "window %d x %d; repainted with %.0f squares filled in, %.0f-pixel squares\n",
                 big.Puzzle.Width, big.Puzzle.Height, BIG_SCRAMBLED_KEY, big.Layout.Cell,
@@ -731,12 +749,16 @@ int main(int argc, char *argv[])
             highest = std::max(highest, r.MenuBar);
         }
         for (const TCase &c : cases)
-            for (const TRun &r : c.PlayerPuz) {
+            for (const TRun &r : c.PlayerFile) {
                 lowest = std::min(lowest, r.MenuBar);
                 highest = std::max(highest, r.MenuBar);
             }
-        std::printf("  RunKelvo FILE.puz shows the desktop application's menu bar: its windows are %d "
-                    "pixels taller%s (the floor has none)\n",
+        for (const TRun &r : jpz.PlayerFile) {
+            lowest = std::min(lowest, r.MenuBar);
+            highest = std::max(highest, r.MenuBar);
+        }
+        std::printf("  RunKelvo FILE.puz and FILE.jpz show the desktop application's menu bar: its windows are "
+                    "%d pixels taller%s (the floor has none)\n",
                     highest, lowest == highest ? "" : (", some " + std::to_string(lowest)).c_str());
     }
     std::printf("\n");
@@ -758,41 +780,31 @@ int main(int argc, char *argv[])
     };
     auto size = [](const TCase &c) { return std::to_string(c.Size) + " x " + std::to_string(c.Size); };
     // Start to first paint of one way of starting the player, against the floor.
-    auto startRows = [&](const std::string &label, std::vector<TRun> TCase::*runs) {
-        for (const TCase &c : cases) {
-            const TStats p = collect(c.*runs, &TRun::StartMs);
-            const TStats f = collect(c.Floor, &TRun::StartMs);
-            const double ratio = p.Median / f.Median;
-            Row(label + size(c) + " (ms, p10-p90)", Spread(p, "%.1f"), Spread(f, "%.1f"), Fmt("%.3f x", ratio),
-                "<= 1.15 x floor", verdict(ratio <= 1.15));
-        }
-    };
-    auto cpuRows = [&](const std::string &label, std::vector<TRun> TCase::*runs) {
-        for (const TCase &c : cases) {
-            const TStats p = collect(c.*runs, &TRun::CpuMs);
-            const TStats f = collect(c.Floor, &TRun::CpuMs);
-            Row(label + size(c) + " (ms)", Fmt("%.1f", p.Median), Fmt("%.1f", f.Median),
-                Fmt("%.3f x", p.Median / f.Median), "", "");
-        }
-    };
-    startRows("start to first paint, ", &TCase::Player);
-    startRows("  RunKelvo FILE.puz, ", &TCase::PlayerPuz);
-    const std::string bigSize = std::to_string(big.Puzzle.Width) + " x " + std::to_string(big.Puzzle.Height);
-    {
-        const TStats p = collect(big.Player, &TRun::StartMs);
-        const TStats f = collect(big.Floor, &TRun::StartMs);
+    auto startRow = [&](const std::string &label, const std::vector<TRun> &player, const std::vector<TRun> &floor) {
+        const TStats p = collect(player, &TRun::StartMs);
+        const TStats f = collect(floor, &TRun::StartMs);
         const double ratio = p.Median / f.Median;
-        Row("  RunKelvo big_scrambled.puz, " + bigSize + " (ms)", Spread(p, "%.1f"), Spread(f, "%.1f"),
-            Fmt("%.3f x", ratio), "<= 1.15 x floor", verdict(ratio <= 1.15));
-    }
-    cpuRows("  CPU time to first paint, ", &TCase::Player);
-    cpuRows("    the same, RunKelvo FILE.puz, ", &TCase::PlayerPuz);
-    {
-        const TStats p = collect(big.Player, &TRun::CpuMs);
-        const TStats f = collect(big.Floor, &TRun::CpuMs);
-        Row("    the same, big_scrambled.puz, " + bigSize + " (ms)", Fmt("%.1f", p.Median),
-            Fmt("%.1f", f.Median), Fmt("%.3f x", p.Median / f.Median), "", "");
-    }
+        Row(label, Spread(p, "%.1f"), Spread(f, "%.1f"), Fmt("%.3f x", ratio), "<= 1.15 x floor",
+            verdict(ratio <= 1.15));
+    };
+    auto cpuRow = [&](const std::string &label, const std::vector<TRun> &player, const std::vector<TRun> &floor) {
+        const TStats p = collect(player, &TRun::CpuMs);
+        const TStats f = collect(floor, &TRun::CpuMs);
+        Row(label, Fmt("%.1f", p.Median), Fmt("%.1f", f.Median), Fmt("%.3f x", p.Median / f.Median), "", "");
+    };
+    const std::string bigSize = std::to_string(big.Puzzle.Width) + " x " + std::to_string(big.Puzzle.Height);
+    for (const TCase &c : cases)
+        startRow("start to first paint, " + size(c) + " (ms, p10-p90)", c.Player, c.Floor);
+    for (const TCase &c : cases)
+        startRow("  RunKelvo FILE.puz, " + size(c) + " (ms, p10-p90)", c.PlayerFile, c.Floor);
+    startRow("  RunKelvo big_scrambled.puz, " + bigSize + " (ms)", big.Player, big.Floor);
+    startRow("  RunKelvo FILE.jpz, " + size(jpz) + " (ms, p10-p90)", jpz.PlayerFile, jpz.Floor);
+    for (const TCase &c : cases)
+        cpuRow("  CPU time to first paint, " + size(c) + " (ms)", c.Player, c.Floor);
+    for (const TCase &c : cases)
+        cpuRow("    the same, RunKelvo FILE.puz, " + size(c) + " (ms)", c.PlayerFile, c.Floor);
+    cpuRow("    the same, big_scrambled.puz, " + bigSize + " (ms)", big.Player, big.Floor);
+    cpuRow("    the same, RunKelvo FILE.jpz, " + size(jpz) + " (ms)", jpz.PlayerFile, jpz.Floor);
     for (const TCase &c : cases) {
         const TStats p = collect(c.Player, &TRun::HwmMb);
         const TStats f = collect(c.Floor, &TRun::HwmMb);
@@ -842,6 +854,16 @@ int main(int argc, char *argv[])
             "cpu " + Fmt("%.0f", value(b, "repaint_full_cpu_us_median")) + ", p90 "
                 + Fmt("%.0f", value(b, "repaint_full_us_p90")),
             1000);
+    {
+        const auto &r = bigResize;
+        const double p99 = value(r, "resize_us_p99") / 1000;
+        const bool shown = value(r, "resize_shown") == 1;
+        Row("window resize " + bigSize + ", to repainted (ms, p99)", Fmt("%.1f", p99), "",
+            "median " + Fmt("%.1f", value(r, "resize_us_median") / 1000) + ", max "
+                + Fmt("%.1f", value(r, "resize_us_max") / 1000) + ", cpu p99 "
+                + Fmt("%.1f", value(r, "resize_cpu_us_p99") / 1000) + (shown ? "" : ", NOT SHOWN"),
+            "p99 < 16 ms", verdict(p99 < 16 && shown));
+    }
     timed("keystroke, FormKeyPress to updated image (us)", "key_press_us",
           "cpu " + Fmt("%.0f", value(o, "key_press_cpu_us_median")) + ", p90 "
               + Fmt("%.0f", value(o, "key_press_us_p90")),
@@ -854,27 +876,40 @@ int main(int argc, char *argv[])
           2000);
     timed("  key event through the form + paint (us)", "key_event_us",
           "max " + Fmt("%.0f", value(o, "key_event_us_max")), 0);
+    // Real key events from the event to the paint, held to 2 ms at the 99th
+    // percentile; the median and the maximum beside it, then `notes`.
+    auto keysRow = [&](const std::map<std::string, double> &m, const std::string &label, const std::string &key,
+                       const std::string &notes, bool ok) {
+        const double p99 = value(m, key + "_p99");
+        Row(label, Fmt("%.0f", p99), "",
+            "median " + Fmt("%.0f", value(m, key + "_median")) + ", max " + Fmt("%.0f", value(m, key + "_max"))
+                + notes,
+            "p99 <= 2000 us", verdict(p99 <= 2000 && ok));
+    };
     {
-        const double p99 = value(o, "key_saving_us_p99");
         const bool saved = value(o, "key_saving_file_ok") == 1;
-        Row("keystroke, saving on, event + paint (us, p99)", Fmt("%.0f", p99), "",
-            "median " + Fmt("%.0f", value(o, "key_saving_us_median")) + ", max "
-                + Fmt("%.0f", value(o, "key_saving_us_max")) + (saved ? ", saved" : ", NOT SAVED"),
-            "p99 <= 2000 us", verdict(p99 <= 2000 && saved));
+        keysRow(o, "keystroke, saving on, event + paint (us, p99)", "key_saving_us",
+                saved ? ", saved" : ", NOT SAVED", saved);
     }
     {
         const auto &d = desktop;
-        const double p99 = value(d, "key_saving_us_p99");
         const bool saved = value(d, "key_saving_file_ok") == 1;
         const bool counting = value(d, "desktop_counting_before_keys") == 1
             && value(d, "desktop_counting_after_keys") == 1;
         const bool history = value(d, "desktop_history_steps") > 0 && value(d, "desktop_history_redone") == 1;
-        Row("  menu bar, undo history, timer counting (us, p99)", Fmt("%.0f", p99), "",
-            "median " + Fmt("%.0f", value(d, "key_saving_us_median")) + ", max "
-                + Fmt("%.0f", value(d, "key_saving_us_max")) + (saved ? ", saved" : ", NOT SAVED") + ", "
-                + Fmt("%.0f", value(d, "desktop_history_steps")) + " undo steps"
-                + (history ? "" : " (NOT REDONE)") + (counting ? ", counting" : ", NOT COUNTING"),
-            "p99 <= 2000 us", verdict(p99 <= 2000 && saved && counting && history));
+        keysRow(d, "  menu bar, undo history, timer counting (us, p99)", "key_saving_us",
+                (saved ? ", saved" : ", NOT SAVED") + std::string(", ")
+                    + Fmt("%.0f", value(d, "desktop_history_steps")) + " undo steps"
+                    + (history ? "" : " (NOT REDONE)") + (counting ? ", counting" : ", NOT COUNTING"),
+                saved && counting && history);
+        // Every wrong letter marked as it was stored, every right one not.
+        const bool marking = value(d, "key_autocheck_on") == 1 && value(d, "key_autocheck_marks_ok") == 1
+            && value(d, "key_autocheck_wrong") > 0;
+        keysRow(d, "  the same with Autocheck on (us, p99)", "key_autocheck_us",
+                ", " + Fmt("%.0f", value(d, "key_autocheck_marked")) + " of "
+                    + Fmt("%.0f", value(d, "key_autocheck_us_n")) + " marked wrong"
+                    + (marking ? "" : " (NOT AS TYPED)"),
+                marking);
     }
     timed("select a word, SelectCell + paint (us)", "select_us",
           "p10 " + Fmt("%.0f", value(o, "select_us_p10")), 0);
@@ -934,6 +969,16 @@ int main(int argc, char *argv[])
     std::printf("menu bar: the desktop application's window (menu bar, solving time counting, undo "
                 "history), %d keys with saving on; its idle window runs %.0f s\n",
                 int(value(desktop, "key_saving_us_n")), value(desktop, "timer_idle_wall_ms") / 1000.0);
+    std::printf("Autocheck: %d keys in the same window, the answer and a wrong letter in turn\n",
+                int(value(desktop, "key_autocheck_us_n")));
+    std::printf("resize: the desktop window of the %s grid, %d times from %.0f x %.0f (%.0f-pixel squares) "
+                "to %.0f x %.0f (%.0f-pixel squares) and back, each until the event loop is idle: %.0f paint "
+                "events (the grid's %.0f)\n",
+                bigSize.c_str(), int(value(bigResize, "resize_us_n")), value(bigResize, "resize_a_width"),
+                value(bigResize, "resize_a_height"), value(bigResize, "resize_a_cell"),
+                value(bigResize, "resize_b_width"), value(bigResize, "resize_b_height"),
+                value(bigResize, "resize_b_cell"), value(bigResize, "resize_paints_median"),
+                value(bigResize, "resize_grid_paints_median"));
     std::printf("every Delay waits at least 10 ms; the celebration is 120 passes of 50 letters, each "
                 "pass followed by Delay(2)\n");
     std::printf("%s\n", allMet ? "all targets met" : "some targets missed");
