@@ -4,7 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
-#include <QtTest>
+#include <QTest>
 
 TRun RunPacker(const QString &folder, const QStringList &arguments)
 {

@@ -2,7 +2,7 @@
 // EscapeControls: what a message shows of text taken from a file.
 #include "puzzle/Utf8Text.h"
 
-#include <QtTest>
+#include <QTest>
 
 class EscapeControlsTest : public QObject {
     Q_OBJECT

@@ -8,7 +8,7 @@
 #include "TextPuzzle.h"
 #include "ZipWriter.h"
 
-#include <QtTest>
+#include <QTest>
 
 namespace {
 QString Joined(const std::vector<TPuzzleError> &messages)

@@ -15,7 +15,7 @@
 #include "puzzle/Utf8Text.h"
 
 #include <QFile>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 std::string Fixture(const QString &name)

@@ -15,7 +15,7 @@
 #include "puzzle/FullPuzzleCodec.h"
 #include "puzzle/PuzzleOpener.h"
 
-#include <QtTest>
+#include <QTest>
 
 #include <QFile>
 #include <QFileInfo>

@@ -13,7 +13,7 @@
 #include <QMap>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>

@@ -13,7 +13,7 @@
 
 #include <QFile>
 #include <QRandomGenerator>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 QString Joined(const std::vector<TPuzzleError> &messages)

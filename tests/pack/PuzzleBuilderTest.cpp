@@ -7,7 +7,7 @@
 #include "logic/ClueLists.h"
 #include "logic/Numbering.h"
 
-#include <QtTest>
+#include <QTest>
 #include <cstddef>
 
 namespace {

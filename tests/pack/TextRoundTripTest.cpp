@@ -4,7 +4,7 @@
 #include "PackFixtures.h"
 #include "TextPuzzle.h"
 
-#include <QtTest>
+#include <QTest>
 #include <cstddef>
 #include <cstring>
 

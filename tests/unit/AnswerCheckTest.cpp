@@ -5,7 +5,7 @@
 #include "TestPrinting.h"
 #include "logic/AnswerCheck.h"
 
-#include <QtTest>
+#include <QTest>
 
 namespace {
 const std::vector<std::string> Solution = {

@@ -4,7 +4,7 @@
 #include "TestPrinting.h"
 #include "logic/ArrowMove.h"
 
-#include <QtTest>
+#include <QTest>
 
 Q_DECLARE_METATYPE(TArrow)
 

@@ -4,7 +4,7 @@
 #include "TestPrinting.h"
 #include "logic/XwdGameProcsUnit.h"
 
-#include <QtTest>
+#include <QTest>
 
 class AuthorLineTest : public QObject {
     Q_OBJECT

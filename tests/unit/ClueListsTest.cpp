@@ -5,7 +5,7 @@
 #include "TestPrinting.h"
 #include "logic/ClueLists.h"
 
-#include <QtTest>
+#include <QTest>
 
 #include <climits>
 

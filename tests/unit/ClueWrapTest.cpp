@@ -9,7 +9,7 @@
 #include "TestPrinting.h"
 #include "logic/ClueWrap.h"
 
-#include <QtTest>
+#include <QTest>
 
 namespace {
 constexpr int Width = 100;

@@ -5,7 +5,7 @@
 #include "puzzle/CommandLine.h"
 #include "puzzle/StartUp.h"
 
-#include <QtTest>
+#include <QTest>
 
 Q_DECLARE_METATYPE(TRunMode)
 

@@ -3,7 +3,7 @@
 #include "TestPrinting.h"
 #include "puzzle/Cp1252.h"
 
-#include <QtTest>
+#include <QTest>
 
 namespace {
 const uint8_t Undefined[] = {0x81, 0x8D, 0x8F, 0x90, 0x9D};

@@ -12,7 +12,7 @@
 #include "puzzle/ProgressStore.h"
 #include "TestFiles.h"
 
-#include <QtTest>
+#include <QTest>
 
 namespace {
 // A full puzzle from its squares ("#" black), its words named "A<n>" and "D<n>".

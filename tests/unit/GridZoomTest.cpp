@@ -2,7 +2,7 @@
 // The zoom steps of the grid's squares and the window that fits them.
 #include "logic/GridZoom.h"
 
-#include <QtTest>
+#include <QTest>
 
 namespace {
 // The desktop window's parts beside and below a grid: the clue lists, the

@@ -8,7 +8,7 @@
 #include "logic/WordOrder.h"
 #include "logic/WordSquares.h"
 
-#include <QtTest>
+#include <QTest>
 
 namespace {
 // Across: CAT at (1,1), RE at (3,2), [TH]ROW at (1,3).

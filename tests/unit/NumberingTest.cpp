@@ -6,7 +6,7 @@
 #include "logic/Numbering.h"
 #include "logic/WordOrder.h"
 
-#include <QtTest>
+#include <QTest>
 
 #include <random>
 

@@ -3,7 +3,7 @@
 // flow through the columns, and which clue font is taken.
 #include "logic/PageLayout.h"
 
-#include <QtTest>
+#include <QTest>
 
 namespace {
 // An A4 page inside 15 mm margins, in points.

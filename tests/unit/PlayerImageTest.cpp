@@ -3,7 +3,7 @@
 // yet carries no puzzle: the tail of its own ELF image is no record.
 #include "puzzle/StartUp.h"
 
-#include <QtTest>
+#include <QTest>
 
 #include <QFile>
 #include <QTemporaryDir>

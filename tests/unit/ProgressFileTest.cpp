@@ -6,7 +6,7 @@
 #include "TestPrinting.h"
 #include "puzzle/ProgressFile.h"
 
-#include <QtTest>
+#include <QTest>
 
 #include <QDir>
 #include <QFile>

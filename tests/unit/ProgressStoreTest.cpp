@@ -10,7 +10,7 @@
 #include "puzzle/ProgressStore.h"
 #include "puzzle/StartUp.h"
 
-#include <QtTest>
+#include <QTest>
 
 #include <QDir>
 #include <QFile>

@@ -7,7 +7,7 @@
 
 #include "TestPrinting.h"
 
-#include <QtTest>
+#include <QTest>
 
 #include <cstring>
 #include <set>

@@ -4,7 +4,7 @@
 #include "TestPrinting.h"
 #include "logic/SolveTimer.h"
 
-#include <QtTest>
+#include <QTest>
 
 namespace {
 enum class TEvent { Look, Activate, Deactivate, Pause, Resume, Solved, Reset, Restore, RestoreSolved };

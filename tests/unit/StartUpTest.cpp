@@ -5,7 +5,7 @@
 #include "TestPrinting.h"
 #include "puzzle/StartUp.h"
 
-#include <QtTest>
+#include <QTest>
 
 #include <QDir>
 #include <QFile>

@@ -3,7 +3,7 @@
 // printable ASCII are shown as \xNN, and string lists one element a line.
 #pragma once
 
-#include <QtTest>
+#include <QTest>
 
 #include <cstdio>
 #include <string>

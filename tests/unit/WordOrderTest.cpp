@@ -4,7 +4,7 @@
 #include "TestPrinting.h"
 #include "logic/WordOrder.h"
 
-#include <QtTest>
+#include <QTest>
 
 namespace {
 // Across: CAT at (1,1), RE at (3,2), [TH]ROW at (1,3).

@@ -3,7 +3,7 @@
 // what it offers, and the folder it remembers.
 #include "view/PuzzleChooser.h"
 
-#include <QtTest>
+#include <QTest>
 
 #include <QApplication>
 #include <QAbstractItemView>
@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QSettings>
+#include <QTimer>
 #include <QTemporaryDir>
 #include <functional>
 

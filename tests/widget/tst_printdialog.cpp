@@ -13,7 +13,7 @@
 #include <QPrintDialog>
 #include <QTemporaryDir>
 #include <QTimer>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 TFullPuzzle Puzzle(bool withEntry)

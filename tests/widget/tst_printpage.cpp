@@ -8,7 +8,7 @@
 
 #include <QImage>
 #include <QPainter>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 const QColor Shade(0xFF, 0xCC, 0x00);
