@@ -42,6 +42,27 @@ bool IsDownStart(const Grid &grid, int col, int row)
         && row < GridHeight(grid);
 }
 
+// A full puzzle without bars, seen as one: its word starts are found without
+// asking for bars at every edge.
+struct TUnbarredGrid {
+    const TFullPuzzle &Puzzle;
+    [[gnu::always_inline]] bool IsBlack(int col, int row) const { return Puzzle.IsBlack(col, row); }
+};
+inline bool BarAfter(const TUnbarredGrid &, int, int, bool) { return false; }
+inline int GridWidth(const TUnbarredGrid &grid) { return grid.Puzzle.Width; }
+inline int GridHeight(const TUnbarredGrid &grid) { return grid.Puzzle.Height; }
+inline int GridRowLimit(const TUnbarredGrid &grid) { return GridRowLimit(grid.Puzzle); }
+
+// Whether (col, row) starts a word across or down, and so carries a number;
+// `barred` says whether the puzzle has a bar anywhere.
+inline bool StartsWord(const TFullPuzzle &puzzle, bool barred, int col, int row)
+{
+    if (barred)
+        return IsAcrossStart(puzzle, col, row) || IsDownStart(puzzle, col, row);
+    const TUnbarredGrid grid{puzzle};
+    return IsAcrossStart(grid, col, row) || IsDownStart(grid, col, row);
+}
+
 // The clue number of a numbered cell; for any other cell the number of the last
 // numbered cell before it in reading order; 0 when there is none.
 template <typename Grid>
@@ -57,6 +78,12 @@ int ClueNumberAt(const Grid &grid, int col, int row)
         }
     }
     return count;
+}
+
+// The same for the full puzzle; `barred` as for StartsWord.
+inline int ClueNumberAt(const TFullPuzzle &puzzle, bool barred, int col, int row)
+{
+    return barred ? ClueNumberAt(puzzle, col, row) : ClueNumberAt(TUnbarredGrid{puzzle}, col, row);
 }
 
 // Word starts counted in reading order up to and including (col, row).

@@ -172,7 +172,7 @@ void TRunKelvoForm1::EnterText(const std::string &text, bool literal)
     const bool typed = literal || (text != "\b" && text != "\r" && text != " " && text != "+");
     const bool pencilled = stays ? Pencil.IsPencilled(work.Col, work.Row) : typed && PencilOn;
     StoreEntry(work.Col, work.Row, work.Ch == " " && !literal ? std::string() : work.Ch, pencilled);
-    PaintCell(work.Px, work.Py, ClueNumberAt(FullPuzzle, work.Col, work.Row), work.Colour);
+    PaintCell(work.Px, work.Py, ClueNumberAt(FullPuzzle, GridHasBars, work.Col, work.Row), work.Colour);
     if (Direction == DIR_ACROSS) {
         if (work.Col < FullPuzzle.Width && !FullPuzzle.IsBlack(work.Col + 1, work.Row)
             && !FullPuzzle.BarRightOf(work.Col, work.Row))
@@ -196,7 +196,7 @@ void TRunKelvoForm1::EnterText(const std::string &text, bool literal)
                 // The filled squares passed over leave the highlight.
                 for (int c = col, r = row; c != empty->Col || r != empty->Row;
                      Direction == DIR_ACROSS ? ++c : ++r)
-                    DrawCell((c - 1) * CellSize, (r - 1) * CellSize, ClueNumberAt(FullPuzzle, c, r), CellColour);
+                    DrawCell((c - 1) * CellSize, (r - 1) * CellSize, ClueNumberAt(FullPuzzle, GridHasBars, c, r), CellColour);
                 GridBox->ShowDrawing();
                 SetCurrentCell((empty->Col - 1) * CellSize + CurrentX() % CellSize,
                                (empty->Row - 1) * CellSize + CurrentY() % CellSize);
@@ -250,7 +250,7 @@ void TRunKelvoForm1::PaintRebusSquare()
         return;
     const int col = CurrentX() / CellSize + 1;
     const int row = CurrentY() / CellSize + 1;
-    PaintCell((col - 1) * CellSize, (row - 1) * CellSize, ClueNumberAt(FullPuzzle, col, row), Yellow);
+    PaintCell((col - 1) * CellSize, (row - 1) * CellSize, ClueNumberAt(FullPuzzle, GridHasBars, col, row), Yellow);
 }
 
 bool TRunKelvoForm1::RebusKey(int key, const QString &text)

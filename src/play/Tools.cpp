@@ -106,7 +106,7 @@ void TRunKelvoForm1::AutoMarkAll()
 void TRunKelvoForm1::RepaintSquare(int col, int row)
 {
     const bool highlighted = IsInSelectedWord(col, row);
-    PaintCell((col - 1) * CellSize, (row - 1) * CellSize, ClueNumberAt(FullPuzzle, col, row),
+    PaintCell((col - 1) * CellSize, (row - 1) * CellSize, ClueNumberAt(FullPuzzle, GridHasBars, col, row),
               highlighted ? Yellow : CellColour);
 }
 

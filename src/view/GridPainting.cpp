@@ -52,7 +52,7 @@ void TRunKelvoForm1::GridBoxPaint()
         const int y = (row - 1) * CellSize;
         for (int col = 1; col <= FullPuzzle.Width; ++col) {
             const int x = (col - 1) * CellSize;
-            if (IsAcrossStart(FullPuzzle, col, row) || IsDownStart(FullPuzzle, col, row))
+            if (StartsWord(FullPuzzle, GridHasBars, col, row))
                 ++counter;
             DrawCell(x, y, counter, CellColour);
         }
@@ -125,7 +125,7 @@ void TRunKelvoForm1::DrawCell(int x, int y, int number, const QColor &colour)
     canvas.SetBrushStyle(TBrushStyle::Clear);
     if (cell.Circled && !black)
         canvas.Ellipse(x + 1, y + 1, x + CellSize, y + CellSize);
-    if (IsAcrossStart(FullPuzzle, col, row) || IsDownStart(FullPuzzle, col, row)) {
+    if (StartsWord(FullPuzzle, GridHasBars, col, row)) {
         canvas.SetFontSizePoints(static_cast<int>(std::nearbyint(CellSize / 3.8)));
         canvas.SetFontName(QStringLiteral("Arial"));
         canvas.SetFontColor(Qt::black);
@@ -195,7 +195,7 @@ void TRunKelvoForm1::PaintWord(int x, int y, const QColor &colour)
     int py = (row - 1) * CellSize;
     bool barred = false;
     do {
-        DrawCell(px, py, ClueNumberAt(FullPuzzle, col, row), fill);
+        DrawCell(px, py, ClueNumberAt(FullPuzzle, GridHasBars, col, row), fill);
         barred = BarAfter(FullPuzzle, col, row, Direction == DIR_ACROSS);
         if (Direction == DIR_ACROSS) {
             ++col;
