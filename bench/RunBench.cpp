@@ -793,18 +793,27 @@ int main(int argc, char *argv[])
         Row(label, Fmt("%.1f", p.Median), Fmt("%.1f", f.Median), Fmt("%.3f x", p.Median / f.Median), "", "");
     };
     const std::string bigSize = std::to_string(big.Puzzle.Width) + " x " + std::to_string(big.Puzzle.Height);
+    // Each way of starting the player: its start row, its CPU-time row, its
+    // runs and the floor's.
+    struct TWay {
+        std::string Start, Cpu;
+        const std::vector<TRun> *Player, *Floor;
+    };
+    std::vector<TWay> ways;
     for (const TCase &c : cases)
-        startRow("start to first paint, " + size(c) + " (ms, p10-p90)", c.Player, c.Floor);
+        ways.push_back({"start to first paint, " + size(c) + " (ms, p10-p90)",
+                        "  CPU time to first paint, " + size(c) + " (ms)", &c.Player, &c.Floor});
     for (const TCase &c : cases)
-        startRow("  RunKelvo FILE.puz, " + size(c) + " (ms, p10-p90)", c.PlayerFile, c.Floor);
-    startRow("  RunKelvo big_scrambled.puz, " + bigSize + " (ms)", big.Player, big.Floor);
-    startRow("  RunKelvo FILE.jpz, " + size(jpz) + " (ms, p10-p90)", jpz.PlayerFile, jpz.Floor);
-    for (const TCase &c : cases)
-        cpuRow("  CPU time to first paint, " + size(c) + " (ms)", c.Player, c.Floor);
-    for (const TCase &c : cases)
-        cpuRow("    the same, RunKelvo FILE.puz, " + size(c) + " (ms)", c.PlayerFile, c.Floor);
-    cpuRow("    the same, big_scrambled.puz, " + bigSize + " (ms)", big.Player, big.Floor);
-    cpuRow("    the same, RunKelvo FILE.jpz, " + size(jpz) + " (ms)", jpz.PlayerFile, jpz.Floor);
+        ways.push_back({"  RunKelvo FILE.puz, " + size(c) + " (ms, p10-p90)",
+                        "    the same, RunKelvo FILE.puz, " + size(c) + " (ms)", &c.PlayerFile, &c.Floor});
+    ways.push_back({"  RunKelvo big_scrambled.puz, " + bigSize + " (ms)",
+                    "    the same, big_scrambled.puz, " + bigSize + " (ms)", &big.Player, &big.Floor});
+    ways.push_back({"  RunKelvo FILE.jpz, " + size(jpz) + " (ms, p10-p90)",
+                    "    the same, RunKelvo FILE.jpz, " + size(jpz) + " (ms)", &jpz.PlayerFile, &jpz.Floor});
+    for (const TWay &way : ways)
+        startRow(way.Start, *way.Player, *way.Floor);
+    for (const TWay &way : ways)
+        cpuRow(way.Cpu, *way.Player, *way.Floor);
     for (const TCase &c : cases) {
         const TStats p = collect(c.Player, &TRun::HwmMb);
         const TStats f = collect(c.Floor, &TRun::HwmMb);
