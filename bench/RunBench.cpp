@@ -578,14 +578,11 @@ int main(int argc, char *argv[])
     // A player too large for a puzzle program is stripped first, as
     // runkelvo-pack does; `RunKelvo FILE.puz` runs the player as built.
     std::string programPlayer = options.Player;
-    {
-        struct stat st {};
-        if (::stat(options.Player.c_str(), &st) == 0 && st.st_size > PUZZLE_FILE_THRESHOLD) {
-            programPlayer = work + "/RunKelvo.stripped";
-            const std::string command = "strip -o '" + programPlayer + "' '" + options.Player + "'";
-            if (std::system(command.c_str()) != 0)
-                Fail("cannot strip a copy of " + options.Player + " (binutils)");
-        }
+    if (FileBytes(options.Player) > PUZZLE_FILE_THRESHOLD) {
+        programPlayer = work + "/RunKelvo.stripped";
+        const std::string command = "strip -o '" + programPlayer + "' '" + options.Player + "'";
+        if (std::system(command.c_str()) != 0)
+            Fail("cannot strip a copy of " + options.Player + " (binutils)");
     }
     auto makeCase = [&](int size, uint32_t seed, const char *extension,
                         std::string (*writeFile)(const std::string &, const TPuzzleRecord &)) {
@@ -744,19 +741,16 @@ int main(int argc, char *argv[])
                 bigRepaint.count("cell_size") ? bigRepaint.at("cell_size") : std::nan(""));
     {
         int lowest = MENU_BAR_UP_TO, highest = 0;
-        for (const TRun &r : big.Player) {
-            lowest = std::min(lowest, r.MenuBar);
-            highest = std::max(highest, r.MenuBar);
-        }
-        for (const TCase &c : cases)
-            for (const TRun &r : c.PlayerFile) {
+        auto measure = [&](const std::vector<TRun> &runs) {
+            for (const TRun &r : runs) {
                 lowest = std::min(lowest, r.MenuBar);
                 highest = std::max(highest, r.MenuBar);
             }
-        for (const TRun &r : jpz.PlayerFile) {
-            lowest = std::min(lowest, r.MenuBar);
-            highest = std::max(highest, r.MenuBar);
-        }
+        };
+        measure(big.Player);
+        for (const TCase &c : cases)
+            measure(c.PlayerFile);
+        measure(jpz.PlayerFile);
         std::printf("  RunKelvo FILE.puz and FILE.jpz show the desktop application's menu bar: its windows are "
                     "%d pixels taller%s (the floor has none)\n",
                     highest, lowest == highest ? "" : (", some " + std::to_string(lowest)).c_str());

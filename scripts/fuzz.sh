@@ -50,12 +50,11 @@ for tool in clang clang++ cmake; do
     command -v "$tool" >/dev/null || { echo "fuzz.sh: $tool is missing (apt-get install clang cmake)" >&2; exit 2; }
 done
 
-generator=()
-if command -v ninja >/dev/null && [ ! -f "$BUILD/CMakeCache.txt" ]; then
-    generator=(-G Ninja)
-fi
+# shellcheck source=deps.sh
+source "$ROOT/scripts/deps.sh"
+cd "$ROOT"
 mkdir -p "$BUILD"
-CC=clang CXX=clang++ cmake -S "$ROOT" -B "$BUILD" "${generator[@]}" \
+CC=clang CXX=clang++ configure_build "$BUILD" \
     -DRUNKELVO_FUZZ=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo >"$BUILD/configure.log" 2>&1 || {
     cat "$BUILD/configure.log" >&2
     echo "fuzz.sh: configuring $BUILD failed" >&2

@@ -54,7 +54,7 @@ void TRunKelvoForm1::ShowSolution()
     int counter = 0;
     for (int row = 1; row <= FullPuzzle.Height; ++row) {
         for (int col = 1; col <= FullPuzzle.Width; ++col) {
-            if (IsAcrossStart(FullPuzzle, col, row) || IsDownStart(FullPuzzle, col, row))
+            if (StartsWord(FullPuzzle, GridHasBars, col, row))
                 ++counter;
             DrawCell((col - 1) * CellSize, (row - 1) * CellSize, counter, CellColour);
         }
