@@ -8,12 +8,12 @@ include(${CMAKE_CURRENT_LIST_DIR}/targets.cmake)
 
 set(RUNKELVO_FUZZ_DIR ${CMAKE_CURRENT_LIST_DIR})
 
+# The runner is compiled once for all the targets.
+add_library(runkelvo-fuzz-replay OBJECT ${RUNKELVO_FUZZ_DIR}/replay_main.cpp)
 foreach(t IN LISTS RUNKELVO_FUZZ_TARGETS)
-    add_executable(fuzz_replay_${t}
-        ${RUNKELVO_FUZZ_DIR}/fuzz_${t}.cpp
-        ${RUNKELVO_FUZZ_DIR}/replay_main.cpp)
+    add_executable(fuzz_replay_${t} ${RUNKELVO_FUZZ_DIR}/fuzz_${t}.cpp)
     target_include_directories(fuzz_replay_${t} PRIVATE ${RUNKELVO_FUZZ_DIR})
-    target_link_libraries(fuzz_replay_${t} PRIVATE ${RUNKELVO_FUZZ_LIBS_${t}})
+    target_link_libraries(fuzz_replay_${t} PRIVATE runkelvo-fuzz-replay ${RUNKELVO_FUZZ_LIBS_${t}})
     add_test(NAME fuzz_replay_${t}
              COMMAND fuzz_replay_${t}
                      ${RUNKELVO_FUZZ_DIR}/corpus/fuzz_${t}

@@ -11,7 +11,7 @@
 #include <QTest>
 
 namespace {
-QString Joined(const std::vector<TPuzzleError> &messages)
+QString JoinedWithKnownLines(const std::vector<TPuzzleError> &messages)
 {
     QStringList lines;
     for (const TPuzzleError &message : messages)
@@ -91,14 +91,14 @@ class FormatImportTest : public QObject {
         const TImportResult read = ReadPuzzleSource(DetectSourceKind(source, file.toStdString()), source, {});
         if (expected.startsWith("error: ")) {
             QVERIFY(!read.Ok());
-            QCOMPARE(Joined(read.Errors), expected.mid(7));
+            QCOMPARE(JoinedWithKnownLines(read.Errors), expected.mid(7));
             return;
         }
-        QVERIFY2(read.Ok(), qPrintable(Joined(read.Errors)));
+        QVERIFY2(read.Ok(), qPrintable(JoinedWithKnownLines(read.Errors)));
         const std::string dumped = DumpFullPuzzle(read.Full);
         QCOMPARE(QString::fromStdString(dumped), expected);
         const TImportResult again = ReadTextPuzzle(dumped, {});
-        QVERIFY2(again.Ok(), qPrintable(Joined(again.Errors)));
+        QVERIFY2(again.Ok(), qPrintable(JoinedWithKnownLines(again.Errors)));
         TFullPuzzle full = read.Full;
         full.Entries = again.Full.Entries;
         QVERIFY(again.Full == full);

@@ -26,7 +26,7 @@ std::string Fixture(const QString &name)
     return file.readAll().toStdString();
 }
 
-QString Joined(const std::vector<TPuzzleError> &messages)
+QString JoinedNumbered(const std::vector<TPuzzleError> &messages)
 {
     QStringList lines;
     for (const TPuzzleError &message : messages)
@@ -150,9 +150,9 @@ void FullImportTest::eachFixtureReadsIntoItsFullPuzzle()
     QFETCH(QString, firstDown);
 
     const TImportResult read = Read(Fixture(file));
-    QVERIFY2(read.Ok(), qPrintable(Joined(read.Errors)));
+    QVERIFY2(read.Ok(), qPrintable(JoinedNumbered(read.Errors)));
     // Nothing is lost, so nothing is warned about.
-    QVERIFY2(read.Warnings.empty(), qPrintable(Joined(read.Warnings)));
+    QVERIFY2(read.Warnings.empty(), qPrintable(JoinedNumbered(read.Warnings)));
     const TFullPuzzle &full = read.Full;
     QCOMPARE(full.Width, width);
     QCOMPARE(full.Height, height);
@@ -202,7 +202,7 @@ void FullImportTest::scrambledFilesOpenWithTheirRealLettersWithoutAKey()
     QFETCH(QString, file);
     QFETCH(QStringList, grid);
     const TImportResult read = ReadPuz(Fixture(file), {});
-    QVERIFY2(read.Ok(), qPrintable(Joined(read.Errors)));
+    QVERIFY2(read.Ok(), qPrintable(JoinedNumbered(read.Errors)));
     QStringList answers;
     for (const std::string &row : Answers(read.Full))
         answers << QString::fromStdString(row);
@@ -223,8 +223,8 @@ void FullImportTest::aGivenKeyWinsOverTheSearch()
     wrong.Key = "1111";
     const TImportResult read = ReadPuz(Fixture(QStringLiteral("scrambled.puz")), wrong);
     QVERIFY(!read.Ok());
-    QVERIFY2(Joined(read.Errors).contains(QStringLiteral("the key 1111 does not unscramble")),
-             qPrintable(Joined(read.Errors)));
+    QVERIFY2(JoinedNumbered(read.Errors).contains(QStringLiteral("the key 1111 does not unscramble")),
+             qPrintable(JoinedNumbered(read.Errors)));
     wrong.Key = SCRAMBLED_KEY;
     QVERIFY(ReadPuz(Fixture(QStringLiteral("scrambled.puz")), wrong).Ok());
 }
@@ -275,7 +275,7 @@ void FullImportTest::gridsLargerThan64AreRefused()
     source.Grid.assign(3, std::string(65, 'A'));
     const TImportResult read = ReadPuz(WritePuz(source), {});
     QVERIFY(!read.Ok());
-    QCOMPARE(Joined(read.Errors), QStringLiteral("0: the grid is 65 x 3 squares; the player plays grids of at most"
+    QCOMPARE(JoinedNumbered(read.Errors), QStringLiteral("0: the grid is 65 x 3 squares; the player plays grids of at most"
                                                  " 64 x 64"));
 }
 
@@ -308,7 +308,7 @@ void FullImportTest::recordCopyIsTheNearestRecord()
     QFETCH(QString, letter);
     QFETCH(QString, firstAcross);
     const TImportResult read = Read(Fixture(file));
-    QVERIFY2(read.Ok(), qPrintable(Joined(read.Errors)));
+    QVERIFY2(read.Ok(), qPrintable(JoinedNumbered(read.Errors)));
     QVERIFY(!RecordHoldsWhole(read.Full));
     std::vector<TPuzzleError> losses;
     const TPuzzleRecord record = ProjectRecord(read.Full, &losses);
@@ -323,7 +323,7 @@ void FullImportTest::recordCopyIsTheNearestRecord()
 void FullImportTest::aPuzzleTheRecordHoldsWholeProjectsToTheSameRecordAsBefore()
 {
     const TImportResult text = ReadTextPuzzle(ExampleText(), {});
-    QVERIFY2(text.Ok(), qPrintable(Joined(text.Errors)));
+    QVERIFY2(text.Ok(), qPrintable(JoinedNumbered(text.Errors)));
     QVERIFY(RecordHoldsWhole(text.Full));
     std::vector<TPuzzleError> losses;
     QCOMPARE(RecordAsBytes(ProjectRecord(text.Full, &losses)), RecordAsBytes(BuildText(ExampleText()).Record));
@@ -337,7 +337,7 @@ void FullImportTest::aPuzzleTheRecordHoldsWholeProjectsToTheSameRecordAsBefore()
 void FullImportTest::gridsBeyond23CarryAMessageRecord()
 {
     const TImportResult read = ReadPuz(Fixture(QStringLiteral("wide.puz")), {});
-    QVERIFY2(read.Ok(), qPrintable(Joined(read.Errors)));
+    QVERIFY2(read.Ok(), qPrintable(JoinedNumbered(read.Errors)));
     const TPuzzleRecord record = ProjectRecord(read.Full);
     QCOMPARE(ValidateRecord(record), std::string());
     const std::string clue = record.ClueText(record.Ref(1, 1).Across);
@@ -365,10 +365,10 @@ void FullImportTest::dumpReadsBackIntoTheSameFullPuzzle()
 {
     QFETCH(QByteArray, source);
     const TImportResult read = Read(source.toStdString());
-    QVERIFY2(read.Ok(), qPrintable(Joined(read.Errors)));
+    QVERIFY2(read.Ok(), qPrintable(JoinedNumbered(read.Errors)));
     const std::string text = DumpFullPuzzle(read.Full);
     const TImportResult again = ReadTextPuzzle(text, {});
-    QVERIFY2(again.Ok(), qPrintable(Joined(again.Errors) + "\n" + QString::fromStdString(text)));
+    QVERIFY2(again.Ok(), qPrintable(JoinedNumbered(again.Errors) + "\n" + QString::fromStdString(text)));
     QVERIFY2(again.Full == read.Full, text.c_str());
     QCOMPARE(DumpFullPuzzle(again.Full), text);
 }
@@ -400,7 +400,7 @@ void FullImportTest::textFormSaysEverything()
         "2 Down two",
     });
     const TImportResult read = ReadTextPuzzle(text, {});
-    QVERIFY2(read.Ok(), qPrintable(Joined(read.Errors)));
+    QVERIFY2(read.Ok(), qPrintable(JoinedNumbered(read.Errors)));
     const TFullPuzzle &full = read.Full;
     QCOMPARE(full.Title, std::string("Bats"));
     QCOMPARE(full.Copyright, std::string("\u00A9 2026 Jane Doe"));
@@ -418,7 +418,7 @@ void FullImportTest::textFormSaysEverything()
 
     const TImportResult shapeOnly = ReadTextPuzzle(Lines({"solution: none", "grid:", "..", "..", "across:", "1 A",
                                                           "3 B", "down:", "1 C", "2 D"}), {});
-    QVERIFY2(shapeOnly.Ok(), qPrintable(Joined(shapeOnly.Errors)));
+    QVERIFY2(shapeOnly.Ok(), qPrintable(JoinedNumbered(shapeOnly.Errors)));
     QVERIFY(!shapeOnly.Full.HasSolution);
     QCOMPARE(shapeOnly.Full.Answer(1, 1), std::string());
 }
@@ -450,7 +450,7 @@ void FullImportTest::textFormMistakesNameTheirLine()
     QFETCH(QString, error);
     const TImportResult read = ReadTextPuzzle(text.toStdString(), {});
     QVERIFY(!read.Ok());
-    QCOMPARE(Joined({read.Errors.front()}), error);
+    QCOMPARE(JoinedNumbered({read.Errors.front()}), error);
 }
 
 QTEST_APPLESS_MAIN(FullImportTest)

@@ -13,14 +13,6 @@
 #include <QTest>
 
 namespace {
-QString Joined(const std::vector<TPuzzleError> &messages)
-{
-    QStringList lines;
-    for (const TPuzzleError &message : messages)
-        lines << QString::fromStdString(message.Message);
-    return lines.join('\n');
-}
-
 TBuildResult PackIpuz(const QByteArray &bytes, const TImportOptions &options = {})
 {
     const TImportResult imported = ReadIpuz(bytes.toStdString(), options);
@@ -141,10 +133,10 @@ private slots:
     {
         QFETCH(QByteArray, json);
         const TImportResult imported = ReadIpuz(json.toStdString(), {});
-        QVERIFY2(imported.Ok() && imported.Warnings.empty(), qPrintable(Joined(imported.Errors) + Joined(imported.Warnings)));
+        QVERIFY2(imported.Ok() && imported.Warnings.empty(), qPrintable(JoinedMessages(imported.Errors) + JoinedMessages(imported.Warnings)));
         QCOMPARE(imported.Full.Title, std::string("Example"));
         const TBuildResult built = BuildPuzzleRecord(imported.Model);
-        QVERIFY2(built.Ok(), qPrintable(Joined(built.Errors)));
+        QVERIFY2(built.Ok(), qPrintable(JoinedMessages(built.Errors)));
         QCOMPARE(RecordAsBytes(built.Record), RecordAsBytes(BuildText(ExampleText()).Record));
     }
 
@@ -159,7 +151,7 @@ private slots:
         SetClues(root, "Across", Pairs({{1, "<i>Felis catus</i>, e.g."}, {3, "Cows &amp; bulls"},
                                         {5, "Bear&#39;s name&#x2026;"}, {7, "Ends<br/>up"}}));
         const TBuildResult built = PackIpuz(Json(root));
-        QVERIFY2(built.Ok(), qPrintable(Joined(built.Errors)));
+        QVERIFY2(built.Ok(), qPrintable(JoinedMessages(built.Errors)));
         QCOMPARE(built.Record.Solution(4, 1), BLACK_CELL);
         QCOMPARE(built.Record.Solution(1, 4), BLACK_CELL);
         QCOMPARE(Q(built.Record.AuthorText()), QByteArray("Jane\xA0" "Doe"));
@@ -172,9 +164,9 @@ private slots:
         root.remove("block");
         const TImportResult usual = ReadIpuz(Json(root).toStdString(), {});
         QVERIFY(!usual.Ok());
-        QVERIFY2(Joined(usual.Errors).startsWith("row 1, column 3: the file numbers this square 2, but the player"
+        QVERIFY2(JoinedMessages(usual.Errors).startsWith("row 1, column 3: the file numbers this square 2, but the player"
                                                  " numbers it 3"),
-                 qPrintable(Joined(usual.Errors)));
+                 qPrintable(JoinedMessages(usual.Errors)));
     }
 
     void htmlIsReducedToText_data()
@@ -260,7 +252,7 @@ private slots:
         QFETCH(QString, message);
         const TBuildResult built = PackIpuz(json);
         QVERIFY(!built.Ok());
-        QVERIFY2(Joined(built.Errors).startsWith(message), qPrintable(Joined(built.Errors)));
+        QVERIFY2(JoinedMessages(built.Errors).startsWith(message), qPrintable(JoinedMessages(built.Errors)));
     }
 
     // The full puzzle keeps them; the record copy shows '?' for each such character.
@@ -270,13 +262,13 @@ private slots:
         root["author"] = "\u0141ukasz";
         SetClues(root, "Down", Pairs({{1, "Taxi"}, {2, "Steer"}, {4, "Snow \u2603"}, {6, "Nothing"}}));
         const TImportResult imported = ReadIpuz(Json(root).toStdString(), {});
-        QVERIFY2(imported.Ok(), qPrintable(Joined(imported.Errors)));
+        QVERIFY2(imported.Ok(), qPrintable(JoinedMessages(imported.Errors)));
         QCOMPARE(imported.Full.Author, std::string("\u0141ukasz"));
         QCOMPARE(imported.Full.Down[2].Text, std::string("Snow \u2603"));
         std::vector<TPuzzleError> losses;
         const TPuzzleRecord record = ProjectRecord(imported.Full, &losses);
         QCOMPARE(record.AuthorText(), std::string("?ukasz"));
-        QCOMPARE(Joined(losses), QString("characters that Windows-1252 does not have are '?' in the record copy:"
+        QCOMPARE(JoinedMessages(losses), QString("characters that Windows-1252 does not have are '?' in the record copy:"
                                          " the author, down 4"));
     }
 
@@ -285,12 +277,12 @@ private slots:
         QJsonObject root = ExampleIpuz();
         root.remove("solution");
         const TImportResult imported = ReadIpuz(Json(root).toStdString(), {});
-        QVERIFY2(imported.Ok(), qPrintable(Joined(imported.Errors)));
+        QVERIFY2(imported.Ok(), qPrintable(JoinedMessages(imported.Errors)));
         QVERIFY(!imported.Full.HasSolution);
         QVERIFY(imported.Full.IsBlack(4, 1));
         QCOMPARE(imported.Full.Answer(1, 1), std::string());
         root.remove("puzzle");
-        QCOMPARE(Joined(ReadIpuz(Json(root).toStdString(), {}).Errors),
+        QCOMPARE(JoinedMessages(ReadIpuz(Json(root).toStdString(), {}).Errors),
                  QString("the file has neither a \"puzzle\" nor a \"solution\" grid"));
     }
 
@@ -321,7 +313,7 @@ private slots:
         QFETCH(QString, message);
         const TImportResult imported = ReadIpuz(json.toStdString(), {});
         QVERIFY(!imported.Ok());
-        QVERIFY2(Joined(imported.Errors).startsWith(message), qPrintable(Joined(imported.Errors)));
+        QVERIFY2(JoinedMessages(imported.Errors).startsWith(message), qPrintable(JoinedMessages(imported.Errors)));
     }
 
     void everyPrefixOfAnIpuzFileIsAnError()
@@ -341,8 +333,8 @@ private slots:
         SetSquare(root, "solution", 1, 4, QJsonValue(QJsonValue::Null));
         SetSquare(root, "puzzle", 2, 3, QJsonObject{{"cell", 3}, {"style", QJsonObject{{"shapebg", "circle"}}}});
         const TImportResult imported = ReadIpuz(Json(root).toStdString(), {});
-        QVERIFY2(imported.Ok(), qPrintable(Joined(imported.Errors)));
-        QCOMPARE(Joined(imported.Warnings), QString());
+        QVERIFY2(imported.Ok(), qPrintable(JoinedMessages(imported.Errors)));
+        QCOMPARE(JoinedMessages(imported.Warnings), QString());
         QVERIFY(imported.Full.IsVoid(4, 1));
         QCOMPARE(imported.Full.Answer(4, 3), std::string("RHO"));
         QVERIFY(imported.Full.Cell(3, 2).Circled);
@@ -359,7 +351,7 @@ private slots:
         root["clues"] = QJsonObject{{"Across", Pairs({{1, "Greeting"}, {6, "Gone"}})},
                                     {"Down", Pairs({{1, "H"}, {2, "E"}, {3, "L"}, {4, "L"}, {5, "O"}})}};
         const TBuildResult built = PackIpuz(Json(root));
-        QVERIFY2(built.Ok(), qPrintable(Joined(built.Errors)));
+        QVERIFY2(built.Ok(), qPrintable(JoinedMessages(built.Errors)));
         const TBuildResult expected = BuildText(Lines({"grid:", "HELLO", "AWAYS", "#####", "#####", "#####",
                                                        "across:", "1 Greeting", "6 Gone",
                                                        "down:", "1 H", "2 E", "3 L", "4 L", "5 O"}));

@@ -22,7 +22,7 @@
 #include <QTemporaryDir>
 
 namespace {
-const char *const EXAMPLE_IPUZ =
+const char *const UNTITLED_IPUZ =
     "{\n"
     "  \"version\": \"http://ipuz.org/v2\", \"kind\": [\"http://ipuz.org/crossword#1\"],\n"
     "  \"dimensions\": {\"width\": 4, \"height\": 4}, \"author\": \"Jane Doe\",\n"
@@ -43,7 +43,7 @@ std::string ExampleProgram()
     return *ComposeProgram(player, ExampleRecord());
 }
 
-QString Joined(const std::vector<std::string> &lines)
+QString JoinedLines(const std::vector<std::string> &lines)
 {
     QStringList out;
     for (const std::string &line : lines)
@@ -67,8 +67,8 @@ void Open(const QString &path, TOpenedPuzzle &opened)
 {
     opened = OpenPuzzle(path.toStdString());
     const TRun run = RunPacker(QFileInfo(path).absolutePath(), {QStringLiteral("--open"), path});
-    QCOMPARE(MessageLines(run.Err, false).join('\n'), Joined(opened.Errors));
-    QCOMPARE(MessageLines(run.Err, true).join('\n'), Joined(opened.Warnings));
+    QCOMPARE(MessageLines(run.Err, false).join('\n'), JoinedLines(opened.Errors));
+    QCOMPARE(MessageLines(run.Err, true).join('\n'), JoinedLines(opened.Warnings));
     if (!opened.Ok()) {
         QCOMPARE(run.Exit, 1);
         QCOMPARE(run.Out, QByteArray());
@@ -137,12 +137,12 @@ void OpenPuzzleTest::everyKindOfFilePlaysTheSamePuzzle_data()
 
     QTest::newRow("puzzle text") << "example.txt" << Q(ExampleText());
     QTest::newRow(".puz") << "example.puz" << Q(WritePuz(ExamplePuz()));
-    QTest::newRow("ipuz") << "example.ipuz" << QByteArray(EXAMPLE_IPUZ);
+    QTest::newRow("ipuz") << "example.ipuz" << QByteArray(UNTITLED_IPUZ);
     QTest::newRow("puzzle program") << "example.run" << Q(ExampleProgram());
     QTest::newRow("record file") << "example.rec" << Q(RecordBytes(ExampleRecord()));
     // The content decides, never the extension.
     QTest::newRow(".puz named .txt") << "example.txt" << Q(WritePuz(ExamplePuz()));
-    QTest::newRow("ipuz named .puz") << "example.puz" << QByteArray(EXAMPLE_IPUZ);
+    QTest::newRow("ipuz named .puz") << "example.puz" << QByteArray(UNTITLED_IPUZ);
     QTest::newRow("text named .run") << "example.run" << Q(ExampleText());
 }
 
@@ -154,8 +154,8 @@ void OpenPuzzleTest::everyKindOfFilePlaysTheSamePuzzle()
     Open(Write(name, bytes.toStdString()), opened);
     if (QTest::currentTestFailed())
         return;
-    QVERIFY2(opened.Ok(), qPrintable(Joined(opened.Errors)));
-    QVERIFY2(opened.Warnings.empty(), qPrintable(Joined(opened.Warnings)));
+    QVERIFY2(opened.Ok(), qPrintable(JoinedLines(opened.Errors)));
+    QVERIFY2(opened.Warnings.empty(), qPrintable(JoinedLines(opened.Warnings)));
     QCOMPARE(RecordAsBytes(opened.Record), RecordAsBytes(ExampleRecord()));
     QVERIFY(WithoutExtras(opened.Full) == FullPuzzleFromRecord(ExampleRecord()));
 }
@@ -222,8 +222,8 @@ void OpenPuzzleTest::everyFixturePlaysWholeWithoutWarnings()
         Open(Write(QString::fromStdString(name), bytes), opened);
         if (QTest::currentTestFailed())
             return;
-        QVERIFY2(opened.Ok(), qPrintable(Joined(opened.Errors)));
-        QVERIFY2(opened.Warnings.empty(), qPrintable(Joined(opened.Warnings)));
+        QVERIFY2(opened.Ok(), qPrintable(JoinedLines(opened.Errors)));
+        QVERIFY2(opened.Warnings.empty(), qPrintable(JoinedLines(opened.Warnings)));
         const TImportResult read = ReadPuzzleSource(DetectSourceKind(bytes, name), bytes, {});
         QVERIFY(opened.Full == read.Full);
         QCOMPARE(RecordAsBytes(opened.Record), RecordAsBytes(ProjectRecord(read.Full)));
@@ -290,7 +290,7 @@ void OpenPuzzleTest::onlyWarningsThatChangeThePuzzleAreShown()
     QFETCH(int, shown);
     QFETCH(int, quiet);
     const TOpenedPuzzle opened = OpenPuzzle(Write(QStringLiteral("warned.puz"), bytes.toStdString()).toStdString());
-    QVERIFY2(opened.Ok(), qPrintable(Joined(opened.Errors)));
+    QVERIFY2(opened.Ok(), qPrintable(JoinedLines(opened.Errors)));
     QStringList box;
     QStringList terminal;
     for (const std::string &warning : opened.Warnings)

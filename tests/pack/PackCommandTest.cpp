@@ -23,13 +23,6 @@ std::string ExampleWith(int line, const std::string &replacement)
     return Lines(lines);
 }
 
-std::string ExampleWithout(int line)
-{
-    std::vector<std::string> lines = ExampleLines();
-    lines.erase(lines.begin() + (line - 1));
-    return Lines(lines);
-}
-
 std::string ExampleWithLineAfter(int line, const std::string &added)
 {
     std::vector<std::string> lines = ExampleLines();

@@ -19,6 +19,13 @@ std::string ExampleText()
     return Lines(ExampleLines());
 }
 
+std::string ExampleWithout(int line)
+{
+    std::vector<std::string> lines = ExampleLines();
+    lines.erase(lines.begin() + (line - 1));
+    return Lines(lines);
+}
+
 std::string Lines(std::initializer_list<std::string> lines)
 {
     return Lines(std::vector<std::string>(lines));
@@ -127,4 +134,12 @@ QByteArray RecordAsBytes(const TPuzzleRecord &record)
 QByteArray Q(const std::string &text)
 {
     return QByteArray::fromStdString(text);
+}
+
+QString JoinedMessages(const std::vector<TPuzzleError> &messages)
+{
+    QStringList lines;
+    for (const TPuzzleError &message : messages)
+        lines << QString::fromStdString(message.Message);
+    return lines.join('\n');
 }

@@ -5,6 +5,7 @@
 #include "PuzzleBuilder.h"
 
 #include <QByteArray>
+#include <QString>
 #include <initializer_list>
 #include <string>
 #include <vector>
@@ -18,6 +19,9 @@
 // "across:" on 7, its clues on 8 to 11, "down:" on 12, its clues on 13 to 16.
 std::string ExampleText();
 std::vector<std::string> ExampleLines();
+
+// ExampleText() without its line `line` (counted from 1).
+std::string ExampleWithout(int line);
 
 // The lines joined, each ended by a newline.
 std::string Lines(std::initializer_list<std::string> lines);
@@ -37,3 +41,6 @@ TBuildResult BuildText(const std::string &text);
 
 QByteArray RecordAsBytes(const TPuzzleRecord &record);
 QByteArray Q(const std::string &text);
+
+// The messages' texts, one to a line.
+QString JoinedMessages(const std::vector<TPuzzleError> &messages);

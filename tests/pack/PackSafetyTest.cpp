@@ -22,7 +22,7 @@ namespace {
 // Extra things in a run's folder beside "player" and an earlier "out.run".
 enum TSpecial { NO_SPECIAL = 0, NAMED_PIPE = 1, DEVICE_NODE = 2 };
 
-const char *const EXAMPLE_IPUZ =
+const char *const ONE_LINE_IPUZ =
     "{\"kind\": [\"http://ipuz.org/crossword#1\"], \"dimensions\": {\"width\": 4, \"height\": 4},"
     " \"puzzle\": [[1, 0, 2, \"#\"], [0, \"#\", 3, 4], [5, 6, 0, 0], [\"#\", 7, 0, 0]],"
     " \"solution\": [[\"C\", \"A\", \"T\", \"#\"], [\"A\", \"#\", \"O\", \"X\"], [\"B\", \"E\", \"A\", \"R\"],"
@@ -33,13 +33,6 @@ const char *const EXAMPLE_IPUZ =
 // A clue that would retitle and clear the terminal if it reached it raw.
 const std::string TERMINAL_ATTACK = "\x1b]0;owned\x07\x1b[2J";
 const QString TERMINAL_ATTACK_SHOWN = "\\x1b]0;owned\\x07\\x1b[2J";
-
-std::string ExampleWithout(int line)
-{
-    std::vector<std::string> lines = ExampleLines();
-    lines.erase(lines.begin() + (line - 1));
-    return Lines(lines);
-}
 
 QByteArray PuzWithExtraClue(const std::string &clue)
 {
@@ -165,7 +158,7 @@ private slots:
             << "ex.puz: the file holds 9 clues but its grid has 8 words; the first clue without a word is"
                " \" ]0;owned  [2J\""
             << QByteArray() << QStringList{};
-        QByteArray direction(EXAMPLE_IPUZ);
+        QByteArray direction(ONE_LINE_IPUZ);
         direction.replace("\"Down\":", "\"Diagonal\\u001b[2J\": [], \"Down\":");
         QTest::newRow("control characters in an ipuz clue direction")
             << "ex.ipuz" << direction << int(NO_SPECIAL) << QStringList{"ex.ipuz"} + pack << QByteArray() << ""
@@ -173,7 +166,7 @@ private slots:
             << "ex.ipuz: clues of the direction \"Diagonal\\x1b[2J\" cannot be played: the player has across and down"
                    " only"
             << QByteArray() << QStringList{};
-        QByteArray number(EXAMPLE_IPUZ);
+        QByteArray number(ONE_LINE_IPUZ);
         number.replace("[3, \"Cattle\"]", "[0, \"Cat\\u009b2Jtle\"]");
         QTest::newRow("C1 control in an ipuz clue with a wrong number")
             << "ex.ipuz" << number << int(NO_SPECIAL) << QStringList{"ex.ipuz"} + pack << QByteArray() << "" << ""
@@ -191,13 +184,13 @@ private slots:
             << Q(ExampleWithout(11)) << "" << "" << 1 << "standard input:10: missing across clue 7" << QByteArray()
             << QStringList{};
         QTest::newRow("--dump of '-'")
-            << "" << QByteArray() << int(NO_SPECIAL) << QStringList{"--dump", "-"} << QByteArray(EXAMPLE_IPUZ) << ""
+            << "" << QByteArray() << int(NO_SPECIAL) << QStringList{"--dump", "-"} << QByteArray(ONE_LINE_IPUZ) << ""
             << "" << 0 << "" << QByteArray("grid:\nCAT#\n") << QStringList{};
         QTest::newRow("--help to a full device")
             << "" << QByteArray() << int(NO_SPECIAL) << QStringList{"--help"} << QByteArray() << "/dev/full" << ""
             << 1 << lost << QByteArray() << QStringList{};
         QTest::newRow("--dump to a full device")
-            << "ex.ipuz" << QByteArray(EXAMPLE_IPUZ) << int(NO_SPECIAL) << QStringList{"--dump", "ex.ipuz"}
+            << "ex.ipuz" << QByteArray(ONE_LINE_IPUZ) << int(NO_SPECIAL) << QStringList{"--dump", "ex.ipuz"}
             << QByteArray() << "/dev/full" << "" << 1 << lost << QByteArray() << QStringList{};
         QTest::newRow("a warning to a full standard error")
             << "ex.txt" << example << int(NO_SPECIAL) << QStringList{"ex.txt", "--key", "1234", "-o", "new.run"} + pack

@@ -16,14 +16,6 @@
 #include <QTest>
 
 namespace {
-QString Joined(const std::vector<TPuzzleError> &messages)
-{
-    QStringList lines;
-    for (const TPuzzleError &message : messages)
-        lines << QString::fromStdString(message.Message);
-    return lines.join('\n');
-}
-
 // Reading and building, as the packer does; the reader's errors come back in Errors.
 TBuildResult PackPuz(const std::string &bytes, const TImportOptions &options = {})
 {
@@ -89,10 +81,10 @@ private slots:
     {
         const TBuildResult fromText = BuildText(ExampleText());
         const TImportResult imported = ReadPuz(WritePuz(ExamplePuz()), {});
-        QVERIFY2(imported.Ok() && imported.Warnings.empty(), qPrintable(Joined(imported.Errors) + Joined(imported.Warnings)));
+        QVERIFY2(imported.Ok() && imported.Warnings.empty(), qPrintable(JoinedMessages(imported.Errors) + JoinedMessages(imported.Warnings)));
         QCOMPARE(imported.Full.Title, std::string("Test puzzle"));
         const TBuildResult built = BuildPuzzleRecord(imported.Model);
-        QVERIFY2(built.Ok(), qPrintable(Joined(built.Errors)));
+        QVERIFY2(built.Ok(), qPrintable(JoinedMessages(built.Errors)));
         QCOMPARE(RecordAsBytes(built.Record), RecordAsBytes(fromText.Record));
     }
 
@@ -113,9 +105,9 @@ private slots:
         for (const QString &row : grid)
             source.Grid.push_back(row.toStdString());
         const TBuildResult built = PackPuz(WritePuz(source));
-        QVERIFY2(built.Ok(), qPrintable(Joined(built.Errors)));
+        QVERIFY2(built.Ok(), qPrintable(JoinedMessages(built.Errors)));
         const TBuildResult expected = BuildText(TextForGrid(SquareRows(source.Grid), "author: Jane Doe\n"));
-        QVERIFY2(expected.Ok(), qPrintable(Joined(expected.Errors)));
+        QVERIFY2(expected.Ok(), qPrintable(JoinedMessages(expected.Errors)));
         QCOMPARE(RecordAsBytes(built.Record), RecordAsBytes(expected.Record));
     }
 
@@ -135,7 +127,7 @@ private slots:
         TPuzSource source;
         source.Grid.assign(static_cast<size_t>(height), std::string(static_cast<size_t>(width), 'A'));
         const TImportResult imported = ReadPuz(WritePuz(source), {});
-        QVERIFY2(imported.Ok(), qPrintable(Joined(imported.Errors)));
+        QVERIFY2(imported.Ok(), qPrintable(JoinedMessages(imported.Errors)));
         QCOMPARE(imported.Full.Width, width);
         QCOMPARE(imported.Full.Height, height);
         QCOMPARE(int(imported.Full.Across.size() + imported.Full.Down.size()), int(PuzClueOrder(source.Grid).size()));
@@ -151,7 +143,7 @@ private slots:
             source.Grid.push_back(row);
         }
         const TImportResult imported = ReadPuz(WritePuz(source), {});
-        QVERIFY2(imported.Ok(), qPrintable(Joined(imported.Errors)));
+        QVERIFY2(imported.Ok(), qPrintable(JoinedMessages(imported.Errors)));
         QCOMPARE(int(imported.Full.Across.size() + imported.Full.Down.size()), 181);
     }
 
@@ -205,11 +197,11 @@ private slots:
 
         const TBuildResult built = PackPuz(bytes, KeyOption(key.toStdString()));
         if (refusal.isEmpty()) {
-            QVERIFY2(built.Ok(), qPrintable(Joined(built.Errors)));
+            QVERIFY2(built.Ok(), qPrintable(JoinedMessages(built.Errors)));
             QCOMPARE(RecordAsBytes(built.Record), RecordAsBytes(PackPuz(WritePuz(source)).Record));
         } else {
             QVERIFY(!built.Ok());
-            QVERIFY2(Joined(built.Errors).contains(refusal), qPrintable(Joined(built.Errors)));
+            QVERIFY2(JoinedMessages(built.Errors).contains(refusal), qPrintable(JoinedMessages(built.Errors)));
         }
     }
 
@@ -217,7 +209,7 @@ private slots:
     {
         const TImportResult imported = ReadPuz(WritePuz(ExamplePuz()), KeyOption("1234"));
         QVERIFY(imported.Ok());
-        QVERIFY2(Joined(imported.Warnings).contains("--key has no use"), qPrintable(Joined(imported.Warnings)));
+        QVERIFY2(JoinedMessages(imported.Warnings).contains("--key has no use"), qPrintable(JoinedMessages(imported.Warnings)));
     }
 
     void checksumsAreVerified_data()
@@ -246,7 +238,7 @@ private slots:
         if (damagedByte >= 0)
             bytes[static_cast<size_t>(damagedByte)] ^= 0x21;
         const TImportResult imported = ReadPuz(bytes, {});
-        QVERIFY2(imported.Ok(), qPrintable(Joined(imported.Errors))); // a checksum never stops the packing
+        QVERIFY2(imported.Ok(), qPrintable(JoinedMessages(imported.Errors))); // a checksum never stops the packing
         QStringList checksumWarnings;
         for (const TPuzzleError &w : imported.Warnings)
             if (QString::fromStdString(w.Message).contains("checksum"))
@@ -278,9 +270,9 @@ private slots:
         QFETCH(QString, warning);
         const std::string bytes = before.toStdString() + WritePuz(ExamplePuz()) + after.toStdString();
         const TImportResult imported = ReadPuz(bytes, {});
-        QVERIFY2(imported.Ok(), qPrintable(Joined(imported.Errors)));
-        QVERIFY2(Joined(imported.Warnings).contains(warning), qPrintable(Joined(imported.Warnings)));
-        QVERIFY2(!Joined(imported.Warnings).contains("checksum"), qPrintable(Joined(imported.Warnings)));
+        QVERIFY2(imported.Ok(), qPrintable(JoinedMessages(imported.Errors)));
+        QVERIFY2(JoinedMessages(imported.Warnings).contains(warning), qPrintable(JoinedMessages(imported.Warnings)));
+        QVERIFY2(!JoinedMessages(imported.Warnings).contains("checksum"), qPrintable(JoinedMessages(imported.Warnings)));
         QCOMPARE(RecordAsBytes(BuildPuzzleRecord(imported.Model).Record), RecordAsBytes(BuildText(ExampleText()).Record));
     }
 
@@ -289,11 +281,11 @@ private slots:
         TPuzSource source = ExamplePuz();
         source.Sections = {{"GEXT", std::string(16, '\0')}, {"LTIM", "42,0"}, {"XTRA", "anything"}};
         const TImportResult imported = ReadPuz(WritePuz(source), {});
-        QVERIFY2(imported.Ok(), qPrintable(Joined(imported.Errors)));
+        QVERIFY2(imported.Ok(), qPrintable(JoinedMessages(imported.Errors)));
         // GEXT is read (it marks no square here); the others are not.
         QCOMPARE(int(imported.Warnings.size()), 2);
-        QVERIFY(Joined(imported.Warnings).contains("LTIM"));
-        QVERIFY(Joined(imported.Warnings).contains("XTRA"));
+        QVERIFY(JoinedMessages(imported.Warnings).contains("LTIM"));
+        QVERIFY(JoinedMessages(imported.Warnings).contains("XTRA"));
         QCOMPARE(RecordAsBytes(BuildPuzzleRecord(imported.Model).Record), RecordAsBytes(BuildText(ExampleText()).Record));
     }
 
@@ -305,10 +297,10 @@ private slots:
         source.Sections = {{"GRBS", RebusGrid({{0, 0, 0, 0}, {0, 0, 2, 0}, {0, 0, 0, 0}, {0, 0, 0, 7}})},
                            {"RTBL", RebusTable({{1, "OVAL"}, {3, "LOVE"}})}};
         const TImportResult imported = ReadPuz(WritePuz(source), {});
-        QVERIFY2(imported.Ok(), qPrintable(Joined(imported.Errors)));
+        QVERIFY2(imported.Ok(), qPrintable(JoinedMessages(imported.Errors)));
         QCOMPARE(imported.Full.Answer(3, 2), std::string("OVAL"));
         QCOMPARE(imported.Full.Answer(4, 4), std::string("Z"));
-        QCOMPARE(Joined(imported.Warnings),
+        QCOMPARE(JoinedMessages(imported.Warnings),
                  QString("rebus squares without an answer in the RTBL table: row 4, column 4 ('Z' is kept)"));
         // The record copy keeps the first letter.
         const TBuildResult built = BuildPuzzleRecord(imported.Model);
@@ -339,13 +331,13 @@ private slots:
         source.Author = author.toStdString();
         source.Clues[0] = author.toStdString();
         const TImportResult imported = ReadPuz(WritePuz(source), {});
-        QVERIFY2(imported.Ok(), qPrintable(Joined(imported.Errors)));
+        QVERIFY2(imported.Ok(), qPrintable(JoinedMessages(imported.Errors)));
         if (warning.isEmpty())
-            QVERIFY2(imported.Warnings.empty(), qPrintable(Joined(imported.Warnings)));
+            QVERIFY2(imported.Warnings.empty(), qPrintable(JoinedMessages(imported.Warnings)));
         else
-            QVERIFY2(Joined(imported.Warnings).contains(warning), qPrintable(Joined(imported.Warnings)));
+            QVERIFY2(JoinedMessages(imported.Warnings).contains(warning), qPrintable(JoinedMessages(imported.Warnings)));
         const TBuildResult built = BuildPuzzleRecord(imported.Model);
-        QVERIFY2(built.Ok(), qPrintable(Joined(built.Errors)));
+        QVERIFY2(built.Ok(), qPrintable(JoinedMessages(built.Errors)));
         QCOMPARE(Q(built.Record.AuthorText()), recordAuthor);
         QCOMPARE(Q(built.Record.ClueText(1)), recordAuthor);
     }
@@ -356,10 +348,10 @@ private slots:
         source.Grid = {"CAT:", "A:OX", "BEAR", ":ENS"};
         source.PuzzleType = 0x0401;
         const TImportResult imported = ReadPuz(WritePuz(source), {});
-        QVERIFY2(imported.Ok(), qPrintable(Joined(imported.Errors)));
+        QVERIFY2(imported.Ok(), qPrintable(JoinedMessages(imported.Errors)));
         QCOMPARE(int(imported.Warnings.size()), 1);
-        QVERIFY(Joined(imported.Warnings).contains("diagramless"));
-        QVERIFY(Joined(imported.Warnings).contains("':'"));
+        QVERIFY(JoinedMessages(imported.Warnings).contains("diagramless"));
+        QVERIFY(JoinedMessages(imported.Warnings).contains("':'"));
         QCOMPARE(RecordAsBytes(BuildPuzzleRecord(imported.Model).Record), RecordAsBytes(BuildText(ExampleText()).Record));
     }
 
@@ -393,10 +385,10 @@ private slots:
         if (answer.isEmpty()) {
             QVERIFY(!imported.Ok());
             QCOMPARE(int(imported.Errors.size()), 1);
-            QVERIFY2(Joined(imported.Errors).startsWith(message), qPrintable(Joined(imported.Errors)));
+            QVERIFY2(JoinedMessages(imported.Errors).startsWith(message), qPrintable(JoinedMessages(imported.Errors)));
             return;
         }
-        QVERIFY2(imported.Ok(), qPrintable(Joined(imported.Errors)));
+        QVERIFY2(imported.Ok(), qPrintable(JoinedMessages(imported.Errors)));
         QCOMPARE(QString::fromStdString(imported.Full.Answer(3, 2)), answer);
         QCOMPARE(BuildPuzzleRecord(imported.Model).Record.Solution(3, 2), uint8_t('X'));
     }
@@ -445,10 +437,10 @@ private slots:
         const TBuildResult built = PackPuz(WritePuz(Full3x3(grid)), options);
         if (language < 0) {
             QVERIFY(!built.Ok());
-            QVERIFY2(Joined(built.Errors).contains(refusal), qPrintable(Joined(built.Errors)));
+            QVERIFY2(JoinedMessages(built.Errors).contains(refusal), qPrintable(JoinedMessages(built.Errors)));
             return;
         }
-        QVERIFY2(built.Ok(), qPrintable(Joined(built.Errors)));
+        QVERIFY2(built.Ok(), qPrintable(JoinedMessages(built.Errors)));
         QCOMPARE(int(built.Record.LanguageCode), language);
         // Small letters are stored as capitals.
         QCOMPARE(built.Record.Solution(1, 1), Cp1252UpperLetter(uint8_t(letters.at(0))));
@@ -461,18 +453,18 @@ private slots:
         source.Clues[1] = std::string(81, 'x');   // 1 down
         source.Clues[5] = std::string(120, 'y'); // 5 across
         const TImportResult imported = ReadPuz(WritePuz(source), {});
-        QVERIFY2(imported.Ok(), qPrintable(Joined(imported.Errors)));
-        QVERIFY2(imported.Warnings.empty(), qPrintable(Joined(imported.Warnings)));
+        QVERIFY2(imported.Ok(), qPrintable(JoinedMessages(imported.Errors)));
+        QVERIFY2(imported.Warnings.empty(), qPrintable(JoinedMessages(imported.Warnings)));
         QCOMPARE(imported.Full.Author, std::string(61, 'J'));
         QCOMPARE(imported.Full.Down.front().Text, std::string(81, 'x'));
 
         std::vector<TPuzzleError> losses;
         ProjectRecord(imported.Full, &losses);
         QCOMPARE(int(losses.size()), 3);
-        QVERIFY2(Joined(losses).contains("in the record copy, down 1: the clue is 81 characters long; shortened to 80"),
-                 qPrintable(Joined(losses)));
+        QVERIFY2(JoinedMessages(losses).contains("in the record copy, down 1: the clue is 81 characters long; shortened to 80"),
+                 qPrintable(JoinedMessages(losses)));
         const TBuildResult built = BuildPuzzleRecord(imported.Model);
-        QVERIFY2(built.Ok(), qPrintable(Joined(built.Errors)));
+        QVERIFY2(built.Ok(), qPrintable(JoinedMessages(built.Errors)));
         QCOMPARE(Q(built.Record.AuthorText()), QByteArray(59, 'J') + "\x85");
     }
 
@@ -502,7 +494,7 @@ private slots:
         TImportOptions shorten;
         shorten.Shorten = true;
         const TBuildResult built = PackPuz(WritePuz(source), shorten);
-        QVERIFY2(built.Ok(), qPrintable(Joined(built.Errors)));
+        QVERIFY2(built.Ok(), qPrintable(JoinedMessages(built.Errors)));
         QCOMPARE(Q(built.Record.ClueText(1)), stored);
     }
 
@@ -526,7 +518,7 @@ private slots:
             source.Clues.push_back(clue.toStdString());
         const TImportResult imported = ReadPuz(WritePuz(source), {});
         QVERIFY(!imported.Ok());
-        QCOMPARE(Joined(imported.Errors), message);
+        QCOMPARE(JoinedMessages(imported.Errors), message);
     }
 
     void everyPrefixOfAPuzFileIsAnError()
@@ -567,7 +559,7 @@ private slots:
     {
         const TImportResult imported = ReadPuz("grid:\nAB\nCD\n", {});
         QVERIFY(!imported.Ok());
-        QCOMPARE(Joined(imported.Errors), QString("not a .puz file: it has no ACROSS&DOWN header"));
+        QCOMPARE(JoinedMessages(imported.Errors), QString("not a .puz file: it has no ACROSS&DOWN header"));
     }
 
     void fixtureFileIsTheCatsAndCowsPuzzle()
@@ -577,7 +569,7 @@ private slots:
         const std::string bytes = file.readAll().toStdString();
         QCOMPARE(Q(bytes), Q(WritePuz(CatsAndCowsPuz())));
         const TImportResult imported = ReadPuz(bytes, {});
-        QVERIFY2(imported.Ok() && imported.Warnings.empty(), qPrintable(Joined(imported.Errors) + Joined(imported.Warnings)));
+        QVERIFY2(imported.Ok() && imported.Warnings.empty(), qPrintable(JoinedMessages(imported.Errors) + JoinedMessages(imported.Warnings)));
         const TBuildResult built = BuildPuzzleRecord(imported.Model);
         QVERIFY(built.Ok());
         QCOMPARE(Q(DumpTextPuzzle(built.Record)),

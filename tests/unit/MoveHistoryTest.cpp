@@ -13,7 +13,7 @@
 namespace {
 // Across: CAT at (1,1), RE at (3,2), [TH]ROW at (1,3).
 // Down: CO[TH] at (1,1), TRO at (3,1), EW at (4,2).
-const char *const Answers = "CAT#/O#RE/[TH]ROW";
+const char *const HistoryAnswers = "CAT#/O#RE/[TH]ROW";
 
 enum class TCommand {
     Type, Pencil, Delete, FillWord, ClearWord, ClearPuzzle, ClearIncorrect, RevealPuzzle, TypeAndTakeBack, Undo, Redo
@@ -35,7 +35,7 @@ struct TScenario {
 };
 
 struct TBoard {
-    TFullPuzzle Puzzle = fixture::FullPuzzleFromDrawing(Answers);
+    TFullPuzzle Puzzle = fixture::FullPuzzleFromDrawing(HistoryAnswers);
     TPencilMarks Pencil;
     TMoveHistory History;
     TBoard() { Pencil.Resize(Puzzle.Width, Puzzle.Height); }

@@ -11,7 +11,7 @@
 #include <random>
 
 namespace {
-const std::vector<std::string> Example = {
+const std::vector<std::string> NumberingExample = {
     "...#",
     ".#..",
     "....",
@@ -81,7 +81,7 @@ TFullPuzzle BarsOnTheOtherSide(TFullPuzzle puzzle)
 // (4,2) 4 down; (1,3) 5 across; (2,3) 6 down; (2,4) 7 across.
 void NumberingTest::exampleGridStartsAndNumbersItsWords()
 {
-    const TPuzzleRecord record = fixture::RecordFromGrid(Example);
+    const TPuzzleRecord record = fixture::RecordFromGrid(NumberingExample);
     const std::vector<std::string> across = {"A...", "..A.", "A...", ".A.."};
     const std::vector<std::string> down = {"D.D.", "...D", ".D..", "...."};
     const std::vector<std::vector<int>> numbers = {
@@ -122,7 +122,7 @@ void NumberingTest::clueNumberOfAnyCellIsTheLastNumberUpToIt()
     QFETCH(int, col);
     QFETCH(int, row);
     QFETCH(int, number);
-    QCOMPARE(ClueNumberAt(fixture::RecordFromGrid(Example), col, row), number);
+    QCOMPARE(ClueNumberAt(fixture::RecordFromGrid(NumberingExample), col, row), number);
 }
 
 void NumberingTest::startCountsFollowReadingOrder_data()
@@ -146,7 +146,7 @@ void NumberingTest::startCountsFollowReadingOrder()
     QFETCH(int, row);
     QFETCH(int, across);
     QFETCH(int, down);
-    const TStartCounts counts = CountStartsUpTo(fixture::RecordFromGrid(Example), col, row);
+    const TStartCounts counts = CountStartsUpTo(fixture::RecordFromGrid(NumberingExample), col, row);
     QCOMPARE(counts.Across, across);
     QCOMPARE(counts.Down, down);
 }

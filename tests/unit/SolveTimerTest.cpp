@@ -43,7 +43,7 @@ void Apply(TSolveTimer &timer, const TEventCase &e)
 }
 
 using E = TEvent;
-const std::vector<TTimerScenario> Scenarios = {
+const std::vector<TTimerScenario> TimerScenarios = {
     {"a new timer waits for the window to be active",
      {{E::Look, 0, 0}, {E::Look, 5000, 0}, {E::Activate, 6000, 0}, {E::Look, 7250, 1250}}},
     // Losing the focus and being minimised are both Deactivate.
@@ -116,15 +116,15 @@ private slots:
 void SolveTimerTest::eventsCountOnlyWhileActiveUnpausedAndUnsolved_data()
 {
     QTest::addColumn<int>("scenario");
-    for (std::size_t i = 0; i < Scenarios.size(); ++i)
-        QTest::newRow(Scenarios[i].Name) << int(i);
+    for (std::size_t i = 0; i < TimerScenarios.size(); ++i)
+        QTest::newRow(TimerScenarios[i].Name) << int(i);
 }
 
 void SolveTimerTest::eventsCountOnlyWhileActiveUnpausedAndUnsolved()
 {
     QFETCH(int, scenario);
     TSolveTimer timer;
-    const std::vector<TEventCase> &events = Scenarios[std::size_t(scenario)].Events;
+    const std::vector<TEventCase> &events = TimerScenarios[std::size_t(scenario)].Events;
     for (std::size_t i = 0; i < events.size(); ++i) {
         Apply(timer, events[i]);
         const int64_t elapsed = timer.Elapsed(At(events[i].AtMs)).count();

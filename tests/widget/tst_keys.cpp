@@ -10,7 +10,7 @@ using namespace Fixture;
 
 namespace {
 const QStringList Empty{"..#..", ".#...", ".....", ".#.##", "....."};
-const QStringList NoHighlight = Empty;
+const QStringList Unhighlighted = Empty;
 
 // The window on Grid5 with row 3 holding `row3` from the progress file.
 std::unique_ptr<TPlayer> WithRow3(const QString &row3)
@@ -63,7 +63,7 @@ void KeyEntryTest::typingToTheEndOfAWordEndsTheSelection()
     QCOMPARE(form.AcrList->ItemIndex(), -1);
     QCOMPARE(form.DwnList->ItemIndex(), -1);
     QCOMPARE(ClueBarText, std::string());
-    QCOMPARE(p.Colours(), NoHighlight);
+    QCOMPARE(p.Colours(), Unhighlighted);
     for (int col = 1; col <= 5; ++col)
         QVERIFY(p.Count(col, 5, Navy) > 0);
 
@@ -297,7 +297,7 @@ void KeyEntryTest::fillWordFillsFromTheCurrentSquareToTheEnd()
     QCOMPARE(form.Direction, DIR_NONE);
     QCOMPARE(form.AcrList->ItemIndex(), -1);
     QCOMPARE(ClueBarText, std::string());
-    QCOMPARE(p.Colours(), NoHighlight);
+    QCOMPARE(p.Colours(), Unhighlighted);
 }
 
 void KeyEntryTest::fillWordAfterAClueClickFillsTheWholeWord()

@@ -15,7 +15,7 @@
 using namespace Fixture;
 
 namespace {
-QByteArray ReadAll(const QString &path)
+QByteArray ReadProgressBytes(const QString &path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
@@ -62,7 +62,7 @@ void ProgressTest::closingWritesTheLettersIntoThePrivateFolder()
 
     QTest::mouseClick(form.CloseBtn, Qt::LeftButton);
     QVERIFY(!form.isVisible());
-    QCOMPARE(ReadAll(p.ProgressPath()), QByteArray("A    \r\n"
+    QCOMPARE(ReadProgressBytes(p.ProgressPath()), QByteArray("A    \r\n"
                                                    "     \r\n"
                                                    "  KLM\r\n"
                                                    "     \r\n"
@@ -132,7 +132,7 @@ void ProgressTest::oversizedProgressFileIsPassedOverAndANewOneWrittenOnClose()
     p.Click(1, 1);
     p.Type(QStringLiteral("a"));
     QVERIFY(p.Form().close());
-    QCOMPARE(ReadAll(p.ProgressPath()), QByteArray("A    \r\n     \r\n     \r\n     \r\n     \r\n"));
+    QCOMPARE(ReadProgressBytes(p.ProgressPath()), QByteArray("A    \r\n     \r\n     \r\n     \r\n     \r\n"));
 }
 
 void ProgressTest::failedSaveOffersToKeepPlayingOrCloseWithoutSaving_data()
@@ -182,7 +182,7 @@ void ProgressTest::programWithoutAPuzzleLeavesTheProgressFileAlone()
     p.Form().show();
     QTRY_VERIFY(!p.Form().isVisible());
     QVERIFY(p.Form().PuzzleMissing);
-    QCOMPARE(ReadAll(p.ProgressPath()), kept);
+    QCOMPARE(ReadProgressBytes(p.ProgressPath()), kept);
 }
 
 void ProgressTest::progressFolderThatIsNotPrivateIsNotUsed_data()
@@ -241,7 +241,7 @@ void ProgressTest::progressFolderThatIsNotPrivateIsNotUsed()
     QVERIFY(form.close());
     QCOMPARE(p.Boxes.Seen.size(), 3);
     for (const QString &file : planted)
-        QCOMPARE(ReadAll(file), QByteArray("AB   \r\n"));
+        QCOMPARE(ReadProgressBytes(file), QByteArray("AB   \r\n"));
     // Nothing was written beside them either.
     QStringList written;
     QDirIterator it(tmp->path(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
@@ -303,9 +303,9 @@ void ProgressTest::lettersOfAStateFolderOfAnotherUserAreReadAndTheSolverTold()
         p.Boxes.Expect(QStringLiteral("Close Without Saving"));
     QVERIFY(p.Form().close());
     QCOMPARE(p.Boxes.Seen.size(), temporaryUsable ? 1 : 2); // told once when the letters are kept
-    QCOMPARE(ReadAll(p.ProgressPath()), QByteArray("AB   \r\n"));
+    QCOMPARE(ReadProgressBytes(p.ProgressPath()), QByteArray("AB   \r\n"));
     if (temporaryUsable)
-        QCOMPARE(ReadAll(p.TempProgressFolder() + p.ProgressPath().mid(p.PrivateFolder().size())),
+        QCOMPARE(ReadProgressBytes(p.TempProgressFolder() + p.ProgressPath().mid(p.PrivateFolder().size())),
                  ProgressOf({"AB D ", "     ", "     ", "     ", "     "}));
 }
 
