@@ -1,25 +1,46 @@
 // SPDX-License-Identifier: MIT
 // Feeds saved inputs to a fuzz target's LLVMFuzzerTestOneInput without
-// libFuzzer. Arguments are files or folders; a folder gives every regular file
-// in it whose name does not start with a dot, in name order. A failing input
-// aborts the run after its name has been printed.
+// libFuzzer: `fuzz_replay TARGET INPUT...`. The inputs are files or folders;
+// a folder gives every regular file in it whose name does not start with a
+// dot, in name order. A failing input aborts the run after its name has been
+// printed.
+#include "ReplayTargets.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <string>
 #include <vector>
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size);
-
 namespace fs = std::filesystem;
+
+static std::map<std::string, TFuzzTarget> &Targets()
+{
+    static std::map<std::string, TFuzzTarget> targets;
+    return targets;
+}
+
+int RegisterReplayTarget(const char *name, TFuzzTarget target)
+{
+    Targets()[name] = target;
+    return 0;
+}
 
 int main(int argc, char **argv)
 {
+    const auto found = argc > 1 ? Targets().find(argv[1]) : Targets().end();
+    if (found == Targets().end()) {
+        std::fprintf(stderr, "usage: %s TARGET [FILE OR FOLDER...]\nTargets:\n", argv[0]);
+        for (const auto &target : Targets())
+            std::fprintf(stderr, "  %s\n", target.first.c_str());
+        return 2;
+    }
     std::vector<fs::path> inputs;
-    for (int i = 1; i < argc; ++i) {
+    for (int i = 2; i < argc; ++i) {
         const fs::path arg = argv[i];
         std::error_code ec;
         if (fs::is_directory(arg, ec)) {
@@ -52,7 +73,7 @@ int main(int argc, char **argv)
         std::vector<uint8_t> exact(bytes.begin(), bytes.end());
         exact.shrink_to_fit();
         static const uint8_t none = 0;
-        LLVMFuzzerTestOneInput(exact.empty() ? &none : exact.data(), exact.size());
+        found->second(exact.empty() ? &none : exact.data(), exact.size());
     }
     std::fprintf(stderr, "%zu inputs replayed\n", inputs.size());
     return 0;
