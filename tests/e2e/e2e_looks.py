@@ -41,9 +41,20 @@ class Screen:
         v = int.from_bytes(self.pixels[i:i + self.bytes], self.order)
         return tuple((v >> s) & 0xFF for s in self.shifts)
 
+    def row(self, left, top, width):
+        """The red, green and blue bytes of `width` pixels from (left, top)."""
+        i = top * self.bpl + left * self.bytes
+        pixels = self.pixels[i:i + width * self.bytes]
+        out = bytearray(3 * width)
+        for channel, shift in enumerate(self.shifts):
+            if shift % 8:
+                return bytes(c for x in range(left, left + width) for c in self.rgb(x, top))
+            at = shift // 8 if self.order == "little" else self.bytes - 1 - shift // 8
+            out[channel::3] = pixels[at::self.bytes]
+        return bytes(out)
+
     def save(self, path, left, top, width, height):
-        rows = [b"\0" + bytes(c for x in range(left, left + width) for c in self.rgb(x, y))
-                for y in range(top, top + height)]
+        rows = [b"\0" + self.row(left, y, width) for y in range(top, top + height)]
 
         def chunk(tag, body):
             return struct.pack(">I", len(body)) + tag + body + struct.pack(">I", zlib.crc32(tag + body))

@@ -184,8 +184,9 @@ void OpenEndToEnd::AwaitBoard(QProcess *player, const QString &caption, int size
     // the style makes it.
     QVERIFY2(WaitFor([&] {
                  const QImage shot = GrabScreen();
+                 const QPoint client = ClientOrigin(board.Id);
                  for (int bar = 0; bar <= 60; ++bar) {
-                     board.Origin = ClientOrigin(board.Id) + QPoint(0, bar);
+                     board.Origin = client + QPoint(0, bar);
                      // Lines on two sides of a white first square: a window
                      // not painted yet is dark all over.
                      if (Dark(shot.pixel(board.Origin + QPoint(0, board.Cell / 2)))
