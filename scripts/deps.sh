@@ -10,11 +10,12 @@ TEST_PACKAGES=(ccache xvfb xauth xdotool libx11-dev libxcb1-dev poppler-utils
 
 ensure_packages() {
     local missing=()
-    local pkg
+    local pkg installed
+    # One query for all of them; a package dpkg has never heard of is missing.
+    installed=" $(dpkg-query -W -f='${db:Status-Abbrev} ${Package}\n' "$@" 2>/dev/null |
+                  awk '$1 == "ii" { printf "%s ", $2 }')"
     for pkg in "$@"; do
-        if ! dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q 'install ok installed'; then
-            missing+=("$pkg")
-        fi
+        [[ "$installed" == *" $pkg "* ]] || missing+=("$pkg")
     done
     [ ${#missing[@]} -eq 0 ] && return 0
     echo "Installing missing packages: ${missing[*]}"
