@@ -5,38 +5,20 @@
 // the classes and fails.
 #include "TestSuite.h"
 
-#include <cstdio>
-#include <cstring>
-#include <map>
-#include <string>
+#include "NamedEntries.h"
 
-namespace runkelvo_tests {
-
-static std::map<std::string, TestMain> &Registry()
+int runkelvo_tests::RegisterTest(const char *testClass, TestMain entry)
 {
-    static std::map<std::string, TestMain> tests;
-    return tests;
+    return TNamedEntries<TestMain>::Add(testClass, entry);
 }
-
-int RegisterTest(const char *testClass, TestMain entry)
-{
-    Registry()[testClass] = entry;
-    return 0;
-}
-
-} // namespace runkelvo_tests
 
 int main(int argc, char **argv)
 {
-    const auto &tests = runkelvo_tests::Registry();
-    const auto found = argc > 1 ? tests.find(argv[1]) : tests.end();
-    if (found == tests.end()) {
-        std::fprintf(stderr, "usage: %s TEST-CLASS [QT TEST ARGUMENT...]\nTest classes:\n", argv[0]);
-        for (const auto &test : tests)
-            std::fprintf(stderr, "  %s\n", test.first.c_str());
+    const runkelvo_tests::TestMain entry =
+        TNamedEntries<runkelvo_tests::TestMain>::Find(argc, argv, "TEST-CLASS [QT TEST ARGUMENT...]", "Test classes");
+    if (!entry)
         return 2;
-    }
     // The class's main sees the program's name and the arguments after the class.
     argv[1] = argv[0];
-    return found->second(argc - 1, argv + 1);
+    return entry(argc - 1, argv + 1);
 }

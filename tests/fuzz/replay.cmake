@@ -34,7 +34,7 @@ foreach(t IN LISTS RUNKELVO_FUZZ_TARGETS)
 endforeach()
 list(REMOVE_DUPLICATES replay_libs)
 add_executable(fuzz_replay ${replay_sources})
-target_include_directories(fuzz_replay PRIVATE ${RUNKELVO_FUZZ_DIR})
+target_include_directories(fuzz_replay PRIVATE ${RUNKELVO_FUZZ_DIR} ${RUNKELVO_FUZZ_DIR}/..)
 target_link_libraries(fuzz_replay PRIVATE ${replay_libs})
 set_target_properties(fuzz_replay PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 5)
 

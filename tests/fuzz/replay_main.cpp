@@ -4,6 +4,7 @@
 // a folder gives every regular file in it whose name does not start with a
 // dot, in name order. A failing input aborts the run after its name has been
 // printed.
+#include "NamedEntries.h"
 #include "ReplayTargets.h"
 
 #include <algorithm>
@@ -12,33 +13,21 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <map>
 #include <string>
 #include <vector>
 
 namespace fs = std::filesystem;
 
-static std::map<std::string, TFuzzTarget> &Targets()
-{
-    static std::map<std::string, TFuzzTarget> targets;
-    return targets;
-}
-
 int RegisterReplayTarget(const char *name, TFuzzTarget target)
 {
-    Targets()[name] = target;
-    return 0;
+    return TNamedEntries<TFuzzTarget>::Add(name, target);
 }
 
 int main(int argc, char **argv)
 {
-    const auto found = argc > 1 ? Targets().find(argv[1]) : Targets().end();
-    if (found == Targets().end()) {
-        std::fprintf(stderr, "usage: %s TARGET [FILE OR FOLDER...]\nTargets:\n", argv[0]);
-        for (const auto &target : Targets())
-            std::fprintf(stderr, "  %s\n", target.first.c_str());
+    const TFuzzTarget target = TNamedEntries<TFuzzTarget>::Find(argc, argv, "TARGET [FILE OR FOLDER...]", "Targets");
+    if (!target)
         return 2;
-    }
     std::vector<fs::path> inputs;
     for (int i = 2; i < argc; ++i) {
         const fs::path arg = argv[i];
@@ -73,7 +62,7 @@ int main(int argc, char **argv)
         std::vector<uint8_t> exact(bytes.begin(), bytes.end());
         exact.shrink_to_fit();
         static const uint8_t none = 0;
-        found->second(exact.empty() ? &none : exact.data(), exact.size());
+        target(exact.empty() ? &none : exact.data(), exact.size());
     }
     std::fprintf(stderr, "%zu inputs replayed\n", inputs.size());
     return 0;

@@ -236,7 +236,7 @@ private slots:
         QVERIFY2(unnumbered.Ok(), qPrintable(FirstError(unnumbered)));
         QCOMPARE(RecordAsBytes(unnumbered.Record), RecordAsBytes(numbered.Record));
 
-        model.Down.push_back({0, "one too many", 40});
+        model.Down.push_back({0, "one too many", 40, {}, {}});
         const TBuildResult extra = BuildPuzzleRecord(model);
         QCOMPARE(extra.Errors.size(), size_t(1));
         QCOMPARE(extra.Errors.front().Line, 40);
