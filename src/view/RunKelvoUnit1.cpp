@@ -4,6 +4,7 @@
 #include "Accessibility.h"
 #include "HelpUnit.h"
 #include "MessageBox.h"
+#include "TextFit.h"
 #include "logic/ClueLists.h"
 #include "logic/ClueWrap.h"
 #include "logic/XwdGameProcsUnit.h"
@@ -365,12 +366,14 @@ void TRunKelvoForm1::LayOutForPuzzle()
     QFont smallest = ClueBar->font();
     smallest.setPixelSize(MIN_CLUE_BAR_PIXELS);
     const QFontMetrics metrics(smallest);
+    const QFontMetrics barMetrics(ClueBar->font());
     const int barWidth = ClueBar->width() + dx - 12;
     int barHeight = ClueBar->height();
+    TCharAdvances advances;
     for (const auto *clues : {&FullPuzzle.Across, &FullPuzzle.Down})
         for (const TFullClue &clue : *clues) {
             const QString text = QString::fromStdString(ClueShown(clue));
-            if (QFontMetrics(ClueBar->font()).horizontalAdvance(text) <= barWidth)
+            if (SurelyFits(barMetrics, text, barWidth, advances) || barMetrics.horizontalAdvance(text) <= barWidth)
                 continue;
             const int needed = metrics.boundingRect(QRect(0, 0, barWidth, 10000), Qt::TextWordWrap, text).height() + 2;
             barHeight = std::max(barHeight, needed);

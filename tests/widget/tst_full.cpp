@@ -9,6 +9,7 @@
 #include "logic/Numbering.h"
 #include "puzzle/Utf8Text.h"
 #include "view/Accessibility.h"
+#include "view/TextFit.h"
 
 #include <QAccessible>
 #include <QAccessibleTableInterface>
@@ -108,6 +109,8 @@ private slots:
     void circlesAndShadingAreDrawnUnderTheLetters();
     void longClueIsShownWholeInTheListAndTheClueBar();
     void clueBarMakesRoomForTheEnumeration();
+    void textThatSurelyFitsDoesFit_data();
+    void textThatSurelyFitsDoesFit();
     void notesShowAtTheFirstOpeningAndOnCtrlI();
     void screenReadersHearCirclesShadingAndTheWholeRebus();
     void rebusEntriesAreBackAfterARestart();
@@ -289,6 +292,49 @@ void FullPuzzleTest::clueBarMakesRoomForTheEnumeration()
         QCOMPARE(p.Form().ClueBarShown(), QString::fromStdString(inText.Down[0].Text));
     }
     QCOMPARE(heights[1], heights[0]);
+}
+
+// The clue bar's quick check never calls a clue short that is not: at every
+// width around the text's own, in the bar's fonts and a large one, with kerning pairs,
+// ligatures, wide and narrow letters and accents. Text it cannot judge it
+// leaves to be measured.
+void FullPuzzleTest::textThatSurelyFitsDoesFit_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("judged");
+    QTest::newRow("plain") << QStringLiteral("Bright thought that pops into your head (4,4)") << true;
+    QTest::newRow("kerning pairs") << QStringLiteral("AVATAR: To Yvonne, LT. WAY, \"Ty\" P.A.") << true;
+    QTest::newRow("ligatures") << QStringLiteral("Office affliction, fjord fluff") << true;
+    QTest::newRow("wide") << QStringLiteral("WWWWWWWWWW MMMMMMMM @@@@ \u2014") << false;
+    QTest::newRow("narrow") << QStringLiteral("iiiiiiiiiiii llllll ||||| ...") << true;
+    QTest::newRow("accents") << QString::fromUtf8("Cr\xC3\xA8me br\xC3\xBBl\xC3\xA9" "e, \xC5\x81\xC3\xB3" "d\xC5\xBA, \xC3\x86sir") << true;
+    QTest::newRow("combining") << QString::fromUtf8("Cafe\xCC\x81 au lait") << false;
+    QTest::newRow("greek") << QString::fromUtf8("\xCE\xA9 is the last letter") << false;
+    QTest::newRow("tab") << QStringLiteral("a\tb") << false;
+}
+
+void FullPuzzleTest::textThatSurelyFitsDoesFit()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, judged);
+    TPlayer p(Behind(), Themed());
+    QVERIFY(p.Start());
+    QFont small = p.Form().ClueBar->font();
+    small.setPixelSize(9);
+    QFont large = small;
+    large.setPixelSize(32);
+    for (const QFont &font : {p.Form().ClueBar->font(), small, large}) {
+        const QFontMetrics metrics(font);
+        const int exact = metrics.horizontalAdvance(text);
+        TCharAdvances advances;
+        bool anyFit = false;
+        for (int width = exact / 2; width <= 3 * exact; ++width) {
+            const bool fits = SurelyFits(metrics, text, width, advances);
+            QVERIFY2(!fits || exact <= width, qPrintable(QStringLiteral("%1 px at %2").arg(exact).arg(width)));
+            anyFit = anyFit || fits;
+        }
+        QCOMPARE(anyFit, judged);
+    }
 }
 
 void FullPuzzleTest::notesShowAtTheFirstOpeningAndOnCtrlI()
