@@ -5,13 +5,6 @@
 // the classes and fails.
 #include "TestSuite.h"
 
-#include "NamedEntries.h"
-
-int runkelvo_tests::RegisterTest(const char *testClass, TestMain entry)
-{
-    return TNamedEntries<TestMain>::Add(testClass, entry);
-}
-
 int main(int argc, char **argv)
 {
     const runkelvo_tests::TestMain entry =

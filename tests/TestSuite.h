@@ -9,12 +9,12 @@
 // same application and runs the class exactly as the main it replaces.
 #pragma once
 
+#include "NamedEntries.h"
+
 #include <QTest>
 
 namespace runkelvo_tests {
 using TestMain = int (*)(int argc, char **argv);
-// Records CLASS's entry; the value only serves to run this at start-up.
-int RegisterTest(const char *testClass, TestMain entry);
 } // namespace runkelvo_tests
 
 // Qt Test's own expansion of the three macros, but as a named function.
@@ -30,4 +30,4 @@ int RegisterTest(const char *testClass, TestMain entry);
         return QTest::qExec(&tc, argc, argv);                                     \
     }                                                                             \
     [[maybe_unused]] static const int TestObject##_registered =                   \
-        runkelvo_tests::RegisterTest(#TestObject, TestObject##_main);
+        TNamedEntries<runkelvo_tests::TestMain>::Add(#TestObject, TestObject##_main);

@@ -2,10 +2,10 @@
 // The fuzz targets that the replay program knows, by name (see replay.cmake).
 #pragma once
 
+#include "NamedEntries.h"
+
 #include <cstddef>
 #include <cstdint>
 
 using TFuzzTarget = int (*)(const uint8_t *data, size_t size);
-
-// Records `target` under `name`; the value only serves to run this at start-up.
-int RegisterReplayTarget(const char *name, TFuzzTarget target);
+using TReplayTargets = TNamedEntries<TFuzzTarget>;

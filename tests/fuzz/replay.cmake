@@ -22,7 +22,7 @@ foreach(t IN LISTS RUNKELVO_FUZZ_TARGETS)
 #define LLVMFuzzerTestOneInput FuzzTarget_@t@
 #include \"fuzz_@t@.cpp\"
 #undef LLVMFuzzerTestOneInput
-[[maybe_unused]] static const int FuzzTarget_@t@_registered = RegisterReplayTarget(\"@t@\", FuzzTarget_@t@);
+[[maybe_unused]] static const int FuzzTarget_@t@_registered = TReplayTargets::Add(\"@t@\", FuzzTarget_@t@);
 ")
     list(APPEND replay_sources ${replay_dir}/replay_${t}.cpp)
     list(APPEND replay_libs ${RUNKELVO_FUZZ_LIBS_${t}})

@@ -4,7 +4,6 @@
 // a folder gives every regular file in it whose name does not start with a
 // dot, in name order. A failing input aborts the run after its name has been
 // printed.
-#include "NamedEntries.h"
 #include "ReplayTargets.h"
 
 #include <algorithm>
@@ -18,14 +17,9 @@
 
 namespace fs = std::filesystem;
 
-int RegisterReplayTarget(const char *name, TFuzzTarget target)
-{
-    return TNamedEntries<TFuzzTarget>::Add(name, target);
-}
-
 int main(int argc, char **argv)
 {
-    const TFuzzTarget target = TNamedEntries<TFuzzTarget>::Find(argc, argv, "TARGET [FILE OR FOLDER...]", "Targets");
+    const TFuzzTarget target = TReplayTargets::Find(argc, argv, "TARGET [FILE OR FOLDER...]", "Targets");
     if (!target)
         return 2;
     std::vector<fs::path> inputs;
