@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QFile>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -50,8 +51,16 @@ int Play(TRunKelvoForm1 &form)
 int PlayFile(TPackerRun &run, const std::string &ownProgram)
 {
     const std::string path = run.Path;
+    // The window and its menu bar are built while the packer reads the
+    // file; a file that does not open gets its message from where the
+    // application stood before.
+    const QString applicationTitle = ApplicationTitle;
+    auto form = std::make_unique<TRunKelvoForm1>(ownProgram);
+    form->AddMenuBar();
     const TOpenedPuzzle opened = FinishPacker(run);
     if (!opened.Ok()) {
+        form.reset();
+        ApplicationTitle = applicationTitle;
         PrintAll(opened.Warnings);
         PrintAll(opened.Errors);
         ShowMessage(QString::fromStdString(JoinMessages(opened.Errors, BOX_LINES)));
@@ -62,13 +71,11 @@ int PlayFile(TPackerRun &run, const std::string &ownProgram)
     for (const std::string &warning : opened.Warnings)
         if (WarningIsShown(warning))
             shown.push_back(warning);
-    TRunKelvoForm1 form(ownProgram);
-    form.PlayOpenedPuzzle(opened.Record, opened.Full, DeriveFileTitle(path));
+    form->PlayOpenedPuzzle(opened.Record, opened.Full, DeriveFileTitle(path));
     if (!shown.empty())
-        form.OpeningWarning = QStringLiteral("The puzzle is shown with these changes:\n\n")
+        form->OpeningWarning = QStringLiteral("The puzzle is shown with these changes:\n\n")
             + QString::fromStdString(JoinMessages(shown, BOX_LINES));
-    form.AddMenuBar();
-    return Play(form);
+    return Play(*form);
 }
 } // namespace
 
