@@ -2,7 +2,7 @@
 # Installs the Debian packages that building, testing and playing need.
 # Sourced by ./play and ./test; `ensure_packages PKG...` installs what is missing.
 
-BUILD_PACKAGES=(g++ make cmake ninja-build pkgconf qt6-base-dev libgl-dev libzip-dev fonts-liberation fonts-dejavu-core)
+BUILD_PACKAGES=(g++ make cmake ninja-build pkgconf qt6-base-dev libgl-dev libminizip-dev libzip-dev fonts-liberation fonts-dejavu-core)
 TEST_PACKAGES=(ccache xvfb xauth xdotool libx11-dev libxcb1-dev poppler-utils
                dpkg-dev binutils desktop-file-utils shared-mime-info xdg-utils libfile-mimeinfo-perl
                appstream lintian file man-db

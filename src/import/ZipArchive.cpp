@@ -1,45 +1,172 @@
 // SPDX-License-Identifier: MIT
 #include "ZipArchive.h"
 
-#include <zip.h>
+#include <unzip.h>
+#include <zlib.h>
 
+#include <algorithm>
+#include <cstring>
 #include <memory>
 #include <vector>
 
 namespace {
-struct TArchiveCloser {
-    void operator()(zip_t *archive) const { zip_discard(archive); }
-};
-struct TFileCloser {
-    void operator()(zip_file_t *file) const { zip_fclose(file); }
+// The archive's bytes as minizip's file: read and seek, never written. A read
+// past the end is an error: minizip takes a missing last byte for a zero.
+struct TMemoryFile {
+    const std::string &Bytes;
+    ZPOS64_T Position = 0;
+    bool CutShort = false;
 };
 
-std::string ZipErrorText(int code)
+voidpf ZCALLBACK OpenMemory(voidpf opaque, const void *, int)
 {
-    zip_error_t error;
-    zip_error_init_with_code(&error, code);
-    std::string text = zip_error_strerror(&error);
-    zip_error_fini(&error);
-    return text;
+    return opaque;
 }
 
-std::string OpenFailure(int code)
+uLong ZCALLBACK ReadMemory(voidpf, voidpf stream, void *buffer, uLong size)
 {
-    switch (code) {
-    case ZIP_ER_NOZIP:
-        return "the ZIP archive is cut short or damaged: its table of contents is missing";
-    case ZIP_ER_INCONS:
-        return "the ZIP archive is cut short or damaged: its table of contents does not match its files";
-    case ZIP_ER_MEMORY:
-        return "the ZIP archive could not be read: out of memory";
-    default:
-        return "the ZIP archive could not be read: " + ZipErrorText(code);
+    auto *file = static_cast<TMemoryFile *>(stream);
+    const ZPOS64_T left = file->Position < file->Bytes.size() ? file->Bytes.size() - file->Position : 0;
+    const uLong got = static_cast<uLong>(std::min<ZPOS64_T>(left, size));
+    std::memcpy(buffer, file->Bytes.data() + file->Position, got);
+    file->Position += got;
+    file->CutShort = file->CutShort || got < size;
+    return got;
+}
+
+uLong ZCALLBACK WriteMemory(voidpf, voidpf, const void *, uLong)
+{
+    return 0;
+}
+
+ZPOS64_T ZCALLBACK TellMemory(voidpf, voidpf stream)
+{
+    return static_cast<TMemoryFile *>(stream)->Position;
+}
+
+long ZCALLBACK SeekMemory(voidpf, voidpf stream, ZPOS64_T offset, int origin)
+{
+    auto *file = static_cast<TMemoryFile *>(stream);
+    ZPOS64_T base = 0;
+    switch (origin) {
+    case ZLIB_FILEFUNC_SEEK_SET: base = 0; break;
+    case ZLIB_FILEFUNC_SEEK_CUR: base = file->Position; break;
+    case ZLIB_FILEFUNC_SEEK_END: base = file->Bytes.size(); break;
+    default: return -1;
     }
+    if (offset > file->Bytes.size() || base > file->Bytes.size() - offset)
+        return -1;
+    file->Position = base + offset;
+    return 0;
 }
+
+int ZCALLBACK CloseMemory(voidpf, voidpf)
+{
+    return 0;
+}
+
+int ZCALLBACK ErrorMemory(voidpf, voidpf stream)
+{
+    return static_cast<TMemoryFile *>(stream)->CutShort ? 1 : 0;
+}
+
+struct TArchiveCloser {
+    void operator()(void *archive) const { unzClose(archive); }
+};
+using TArchive = std::unique_ptr<void, TArchiveCloser>;
 
 bool StartsWith(const std::string &text, const char *prefix)
 {
     return text.rfind(prefix, 0) == 0;
+}
+
+const char *const DAMAGED = "the ZIP archive is cut short or damaged: ";
+
+// The member's name; empty when it cannot be read.
+std::string MemberName(unzFile archive, unz_file_info64 &info)
+{
+    if (unzGetCurrentFileInfo64(archive, &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK)
+        return {};
+    std::string name(info.size_filename, '\0');
+    if (!name.empty()
+        && unzGetCurrentFileInfo64(archive, &info, name.data(), static_cast<uLong>(name.size()), nullptr, 0, nullptr,
+                                   0)
+            != UNZ_OK)
+        return {};
+    return name;
+}
+
+std::string TooLarge()
+{
+    return "the file in the ZIP archive inflates to more than the " + std::to_string(MAX_ZIP_MEMBER)
+        + " bytes a puzzle file may have";
+}
+
+// Appends what `stream` inflates from its input to `content`; empty, or why
+// it stopped. `ended` is set at the end of the deflated data.
+std::string InflateInto(z_stream &stream, std::string &content, bool &ended)
+{
+    unsigned char out[65536];
+    while (stream.avail_in > 0 && !ended) {
+        stream.next_out = out;
+        stream.avail_out = sizeof out;
+        const int status = inflate(&stream, Z_NO_FLUSH);
+        if (status != Z_OK && status != Z_STREAM_END)
+            return std::string(DAMAGED) + "its file cannot be inflated (" + (stream.msg ? stream.msg : "invalid data")
+                + ")";
+        const size_t made = sizeof out - stream.avail_out;
+        if (content.size() + made > MAX_ZIP_MEMBER)
+            return TooLarge();
+        content.append(reinterpret_cast<const char *>(out), made);
+        ended = status == Z_STREAM_END;
+    }
+    return {};
+}
+
+// The member minizip stands at, read raw and inflated here, so that what
+// comes out is counted: the size the archive states can lie.
+std::string ReadMember(unzFile archive, const unz_file_info64 &info, std::string &content)
+{
+    int method = 0;
+    int level = 0;
+    if (unzOpenCurrentFile2(archive, &method, &level, 1) != UNZ_OK)
+        return std::string(DAMAGED) + "its file's header does not match its table of contents";
+    const bool deflated = method == Z_DEFLATED;
+    z_stream stream{};
+    if (deflated && inflateInit2(&stream, -MAX_WBITS) != Z_OK) {
+        unzCloseCurrentFile(archive);
+        return "the ZIP archive could not be read: out of memory";
+    }
+    std::string failure;
+    bool ended = !deflated;
+    unsigned char packed[65536];
+    while (failure.empty() && !(deflated && ended)) {
+        const int got = unzReadCurrentFile(archive, packed, sizeof packed);
+        if (got < 0)
+            failure = std::string(DAMAGED) + "its file is cut short";
+        if (got <= 0)
+            break;
+        if (deflated) {
+            stream.next_in = packed;
+            stream.avail_in = static_cast<uInt>(got);
+            failure = InflateInto(stream, content, ended);
+        } else if (content.size() + static_cast<size_t>(got) > MAX_ZIP_MEMBER) {
+            failure = TooLarge();
+        } else {
+            content.append(reinterpret_cast<const char *>(packed), static_cast<size_t>(got));
+        }
+    }
+    if (deflated)
+        inflateEnd(&stream);
+    unzCloseCurrentFile(archive);
+    if (failure.empty() && !ended)
+        failure = std::string(DAMAGED) + "its file is cut short";
+    if (failure.empty()
+        && crc32(0L, reinterpret_cast<const Bytef *>(content.data()), static_cast<uInt>(content.size())) != info.crc)
+        failure = std::string(DAMAGED) + "its file does not match its checksum";
+    if (!failure.empty())
+        content.clear();
+    return failure;
 }
 } // namespace
 
@@ -51,69 +178,40 @@ bool LooksLikeZip(const std::string &bytes)
 std::string ReadSingleZipMember(const std::string &bytes, std::string &content)
 {
     content.clear();
-    zip_error_t error;
-    zip_error_init(&error);
-    zip_source_t *source = zip_source_buffer_create(bytes.data(), bytes.size(), 0, &error);
-    if (!source) {
-        zip_error_fini(&error);
-        return "the ZIP archive could not be read: out of memory";
-    }
-    std::unique_ptr<zip_t, TArchiveCloser> archive(zip_open_from_source(source, ZIP_RDONLY | ZIP_CHECKCONS, &error));
-    if (!archive) {
-        const int code = zip_error_code_zip(&error);
-        zip_source_free(source);
-        zip_error_fini(&error);
-        return OpenFailure(code);
-    }
-    zip_error_fini(&error);
+    TMemoryFile file{bytes};
+    zlib_filefunc64_def functions{OpenMemory, ReadMemory, WriteMemory, TellMemory,
+                                  SeekMemory, CloseMemory, ErrorMemory, &file};
+    TArchive archive(unzOpen2_64("", &functions));
+    if (!archive)
+        return std::string(DAMAGED) + "its table of contents is missing";
 
-    std::vector<zip_uint64_t> files;
-    const zip_int64_t count = zip_get_num_entries(archive.get(), 0);
-    for (zip_int64_t i = 0; i < count; ++i) {
-        const char *name = zip_get_name(archive.get(), static_cast<zip_uint64_t>(i), ZIP_FL_ENC_RAW);
-        const std::string member = name ? name : "";
+    std::vector<unz64_file_pos> files;
+    int status = unzGoToFirstFile(archive.get());
+    for (; status == UNZ_OK; status = unzGoToNextFile(archive.get())) {
+        unz_file_info64 info;
+        const std::string member = MemberName(archive.get(), info);
         if (member.empty() || member.back() == '/' || StartsWith(member, "__MACOSX/"))
             continue;
-        files.push_back(static_cast<zip_uint64_t>(i));
+        unz64_file_pos position;
+        unzGetFilePos64(archive.get(), &position);
+        files.push_back(position);
     }
+    if (status != UNZ_END_OF_LIST_OF_FILE)
+        return std::string(DAMAGED) + "its table of contents does not match its files";
     if (files.empty())
         return "the ZIP archive holds no file";
     if (files.size() > 1)
-        return "the ZIP archive holds " + std::to_string(files.size())
-            + " files; a zipped puzzle holds exactly one";
+        return "the ZIP archive holds " + std::to_string(files.size()) + " files; a zipped puzzle holds exactly one";
 
-    zip_stat_t stat;
-    zip_stat_init(&stat);
-    if (zip_stat_index(archive.get(), files.front(), 0, &stat) == 0 && (stat.valid & ZIP_STAT_SIZE)
-        && stat.size > MAX_ZIP_MEMBER)
-        return "the file in the ZIP archive is " + std::to_string(stat.size) + " bytes; a puzzle file is at most "
-            + std::to_string(MAX_ZIP_MEMBER);
-    std::unique_ptr<zip_file_t, TFileCloser> file(zip_fopen_index(archive.get(), files.front(), 0));
-    if (!file) {
-        const int code = zip_error_code_zip(zip_get_error(archive.get()));
-        if (code == ZIP_ER_NOPASSWD || code == ZIP_ER_WRONGPASSWD || code == ZIP_ER_ENCRNOTSUPP)
-            return "the file in the ZIP archive is encrypted";
-        if (code == ZIP_ER_COMPNOTSUPP)
-            return "the file in the ZIP archive is compressed in a way that cannot be read";
-        return "the ZIP archive is damaged: " + ZipErrorText(code);
-    }
-    // The stated size can lie: the inflated bytes are counted as they come.
-    char buffer[65536];
-    for (;;) {
-        const zip_int64_t got = zip_fread(file.get(), buffer, sizeof buffer);
-        if (got < 0) {
-            content.clear();
-            return "the ZIP archive is cut short or damaged: its file cannot be inflated ("
-                + std::string(zip_file_strerror(file.get())) + ")";
-        }
-        if (got == 0)
-            break;
-        if (content.size() + static_cast<size_t>(got) > MAX_ZIP_MEMBER) {
-            content.clear();
-            return "the file in the ZIP archive inflates to more than the " + std::to_string(MAX_ZIP_MEMBER)
-                + " bytes a puzzle file may have";
-        }
-        content.append(buffer, static_cast<size_t>(got));
-    }
-    return {};
+    unz_file_info64 info;
+    if (unzGoToFilePos64(archive.get(), &files.front()) != UNZ_OK || MemberName(archive.get(), info).empty())
+        return std::string(DAMAGED) + "its table of contents does not match its files";
+    if (info.flag & 1)
+        return "the file in the ZIP archive is encrypted";
+    if (info.compression_method != 0 && info.compression_method != Z_DEFLATED)
+        return "the file in the ZIP archive is compressed in a way that cannot be read";
+    if (info.uncompressed_size > MAX_ZIP_MEMBER)
+        return "the file in the ZIP archive is " + std::to_string(info.uncompressed_size)
+            + " bytes; a puzzle file is at most " + std::to_string(MAX_ZIP_MEMBER);
+    return ReadMember(archive.get(), info, content);
 }

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // ZIP archives that carry one puzzle file (a zipped .jpz), read from memory
-// through libzip. Only the packer links this; the player never reads ZIP.
+// through minizip. Only the packer links this; the player never reads ZIP.
 #pragma once
 
 #include <string>

@@ -25,7 +25,7 @@ field() { dpkg-deb --field "$deb" "$1"; }
 [ "$(field Package)" = runkelvo ] || fail "Package: $(field Package)"
 [ "$(field Version)" = "$version" ] || fail "Version: $(field Version)"
 [ "$(field Architecture)" = "$(dpkg --print-architecture)" ] || fail "Architecture: $(field Architecture)"
-for lib in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6 libqt6printsupport6 libzip4; do
+for lib in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6 libqt6printsupport6 libminizip1; do
     field Depends | tr ',' '\n' | sed 's/^ *//; s/ (>= .*)$//' | grep -qxF "$lib" \
         || fail "Depends lacks $lib: $(field Depends)"
 done

@@ -353,6 +353,56 @@ private slots:
                      read.Errors[0].Message.c_str());
         }
     }
+
+    // What the archive says of its one file, changed in the local header and
+    // the table of contents alike; the file is read or refused in one
+    // sentence.
+    void zipMembers_data()
+    {
+        QTest::addColumn<QByteArray>("zipped");
+        QTest::addColumn<QString>("message"); // how the one error begins; empty when the puzzle is read
+
+        const std::string jpz = Jpz("crossword-compiler", "");
+        const QByteArray zipped = Zip({{"p.jpz", jpz}});
+        // A 16-bit field at `local` in the local header and `central` in the
+        // table of contents.
+        auto with = [&zipped](int local, int central, quint32 value, int bytes) {
+            QByteArray changed = zipped;
+            const qsizetype table = changed.indexOf(QByteArray("PK\x01\x02", 4));
+            for (const qsizetype at : {qsizetype(local), table + central})
+                for (int i = 0; i < bytes; ++i)
+                    changed[at + i] = char((value >> (8 * i)) & 0xFF);
+            return changed;
+        };
+        QByteArray garbled = zipped;
+        // The deflated data follow the local header, its name and its extra field.
+        const int data = 30 + 5 + (uchar(zipped[28]) | uchar(zipped[29]) << 8);
+        for (int i = 0; i < 16; ++i)
+            garbled[data + i] = char(0xFF);
+
+        QTest::newRow("stored, not deflated") << Zip({{"p.jpz", jpz}}, true) << "";
+        QTest::newRow("encrypted") << with(6, 8, 1, 2) << "the file in the ZIP archive is encrypted";
+        QTest::newRow("compressed with bzip2")
+            << with(8, 10, 12, 2) << "the file in the ZIP archive is compressed in a way that cannot be read";
+        QTest::newRow("a checksum that does not match")
+            << with(14, 16, 0x12345678, 4) << "the ZIP archive is cut short or damaged: its file does not match its checksum";
+        QTest::newRow("deflated data that is not")
+            << garbled << "the ZIP archive is cut short or damaged: its file cannot be inflated";
+    }
+
+    void zipMembers()
+    {
+        QFETCH(QByteArray, zipped);
+        QFETCH(QString, message);
+        const TImportResult read = ReadPuzzleSource(TSourceKind::Jpz, zipped.toStdString(), {});
+        if (message.isEmpty()) {
+            QVERIFY2(read.Ok(), read.Errors.empty() ? "" : read.Errors[0].Message.c_str());
+            QCOMPARE(read.Full.Width, 3);
+            return;
+        }
+        QCOMPARE(read.Errors.size(), size_t(1));
+        QVERIFY2(QString::fromStdString(read.Errors[0].Message).startsWith(message), read.Errors[0].Message.c_str());
+    }
 };
 
 QTEST_GUILESS_MAIN(FormatImportTest)

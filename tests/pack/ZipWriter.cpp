@@ -6,7 +6,7 @@
 
 #include <zip.h>
 
-QByteArray Zip(const std::vector<std::pair<std::string, std::string>> &members)
+QByteArray Zip(const std::vector<std::pair<std::string, std::string>> &members, bool stored)
 {
     QTemporaryDir folder;
     const QByteArray path = QFile::encodeName(folder.filePath("archive.zip"));
@@ -16,7 +16,9 @@ QByteArray Zip(const std::vector<std::pair<std::string, std::string>> &members)
         qFatal("cannot write a ZIP archive");
     for (const auto &[name, content] : members) {
         zip_source_t *source = zip_source_buffer(archive, content.data(), content.size(), 0);
-        zip_file_add(archive, name.c_str(), source, ZIP_FL_OVERWRITE);
+        const zip_int64_t index = zip_file_add(archive, name.c_str(), source, ZIP_FL_OVERWRITE);
+        if (stored && zip_set_file_compression(archive, zip_uint64_t(index), ZIP_CM_STORE, 0) != 0)
+            qFatal("cannot store a file in a ZIP archive");
     }
     if (zip_close(archive) != 0)
         qFatal("cannot write a ZIP archive");

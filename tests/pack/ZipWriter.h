@@ -8,5 +8,6 @@
 #include <utility>
 #include <vector>
 
-// An archive of the members given (name, content), deflated.
-QByteArray Zip(const std::vector<std::pair<std::string, std::string>> &members);
+// An archive of the members given (name, content), deflated, or stored as
+// they are.
+QByteArray Zip(const std::vector<std::pair<std::string, std::string>> &members, bool stored = false);
