@@ -405,9 +405,21 @@ std::string LowerAscii(std::string text)
     return text;
 }
 
-std::string Utf8(const QString &text)
+std::string Utf8(QStringView text)
 {
-    return text.toUtf8().toStdString();
+    // Most text is ASCII, copied here; Qt encodes the rest.
+    std::string utf8;
+    utf8.reserve(static_cast<size_t>(text.size()));
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t unit = text[i].unicode();
+        if (unit >= 0x80) {
+            const QByteArray rest = text.mid(i).toUtf8();
+            utf8.append(rest.constData(), static_cast<size_t>(rest.size()));
+            break;
+        }
+        utf8 += static_cast<char>(unit);
+    }
+    return utf8;
 }
 
 void FinishImport(TImportResult &result, const TImportOptions &options, bool languageGiven)

@@ -91,7 +91,7 @@ void WarnKeyUnused(TImportResult &result, const TImportOptions &options);
 // The text with A to Z made a to z.
 std::string LowerAscii(std::string text);
 // A Qt string as UTF-8.
-std::string Utf8(const QString &text);
+std::string Utf8(QStringView text);
 
 // The language with the fewest extra letters that holds every answer of the
 // model that is a single Windows-1252 letter some language types; the others

@@ -102,19 +102,19 @@ std::string ParseXml(const std::string &bytes, TXmlNode &document)
             if (open.size() > MAX_DEPTH)
                 return "its XML is nested more than " + std::to_string(MAX_DEPTH) + " elements deep";
             TXmlNode node;
-            node.Name = Utf8(reader.name().toString());
+            node.Name = Utf8(reader.name());
             node.Line = static_cast<int>(reader.lineNumber());
             const QXmlStreamAttributes attributes = reader.attributes();
             node.Attributes.reserve(static_cast<size_t>(attributes.size()));
             for (const QXmlStreamAttribute &attribute : attributes)
-                node.Attributes.emplace_back(Utf8(attribute.name().toString()), Utf8(attribute.value().toString()));
+                node.Attributes.emplace_back(Utf8(attribute.name()), Utf8(attribute.value()));
             open.back()->Children.push_back(std::move(node));
             open.push_back(&open.back()->Children.back());
         } else if (token == QXmlStreamReader::EndElement) {
             open.pop_back();
         } else if (token == QXmlStreamReader::Characters) {
             TXmlNode text;
-            text.Text = Utf8(reader.text().toString());
+            text.Text = Utf8(reader.text());
             std::vector<TXmlNode> &siblings = open.back()->Children;
             if (!siblings.empty() && siblings.back().Name.empty())
                 siblings.back().Text += text.Text;
@@ -123,10 +123,10 @@ std::string ParseXml(const std::string &bytes, TXmlNode &document)
         } else if (token == QXmlStreamReader::DTD) {
             for (const QXmlStreamEntityDeclaration &entity : reader.entityDeclarations())
                 if (!entity.systemId().isEmpty() || !entity.publicId().isEmpty())
-                    return "its XML declares the entity &" + Utf8(entity.name().toString()) + "; as the file \""
-                        + Utf8(entity.systemId().toString()) + "\"; entities from other files are never read";
+                    return "its XML declares the entity &" + Utf8(entity.name()) + "; as the file \""
+                        + Utf8(entity.systemId()) + "\"; entities from other files are never read";
         } else if (token == QXmlStreamReader::EntityReference) {
-            return "its XML refers to the entity &" + Utf8(reader.name().toString())
+            return "its XML refers to the entity &" + Utf8(reader.name())
                 + "; that it does not define; entities from other files are never read";
         }
     }

@@ -60,14 +60,16 @@ std::optional<std::string> ToRecordText(const std::string &utf8, size_t capacity
                                         const std::string &what, int line, TErrorList &errors)
 {
     const std::string trimmed = TrimBlanks(utf8);
-    const auto characters = SplitUtf8(trimmed);
-    if (!characters) {
-        errors.Add(line, what + " is not valid UTF-8");
-        return std::nullopt;
-    }
+    // A text that converts is well-formed; its characters are split only to
+    // name what is wrong.
     size_t badAt = 0;
     const auto bytes = Utf8ToCp1252(trimmed, &badAt);
     if (!bytes) {
+        const auto characters = SplitUtf8(trimmed);
+        if (!characters) {
+            errors.Add(line, what + " is not valid UTF-8");
+            return std::nullopt;
+        }
         const std::string &bad = (*characters)[badAt];
         errors.Add(line, what + " holds '" + bad + "' (" + CodePointName(bad)
                              + "), which has no Windows-1252 character");
@@ -76,7 +78,7 @@ std::optional<std::string> ToRecordText(const std::string &utf8, size_t capacity
     for (size_t i = 0; i < bytes->size(); ++i) {
         const auto byte = static_cast<unsigned char>((*bytes)[i]);
         if (byte < 0x20 || byte == 0x7F) {
-            errors.Add(line, what + " holds the control character " + CodePointName((*characters)[i]));
+            errors.Add(line, what + " holds the control character " + CodePointName((*SplitUtf8(trimmed))[i]));
             return std::nullopt;
         }
     }
@@ -229,12 +231,13 @@ std::vector<const TModelClue *> MatchClues(const std::string &direction,
     size_t next = 0;
     for (size_t index = 0; index < clues.size(); ++index) {
         const TModelClue &clue = clues[index];
-        const std::string name = NameWithoutLine(clue, direction, index);
+        // Named in the errors only.
+        auto name = [&clue, &direction, index] { return NameWithoutLine(clue, direction, index); };
         if (clue.Number == 0) {
             if (next < expected.size())
                 assigned[next++] = &clue;
             else
-                errors.Add(clue.Line, name + "extra " + direction + " clue: the grid has only "
+                errors.Add(clue.Line, name() + "extra " + direction + " clue: the grid has only "
                                           + std::to_string(expected.size()) + " " + direction + " words");
             continue;
         }
@@ -242,7 +245,7 @@ std::vector<const TModelClue *> MatchClues(const std::string &direction,
         const auto found = std::lower_bound(from, expected.end(), clue.Number);
         if (found != expected.end() && *found == clue.Number) {
             if (found != from)
-                errors.Add(clue.Line, name + "missing " + direction + " clue"
+                errors.Add(clue.Line, name() + "missing " + direction + " clue"
                                           + (found - from > 1 ? "s " : " ")
                                           + JoinNumbers(std::vector<int>(from, found))
                                           + " before " + direction + " " + std::to_string(clue.Number));
@@ -255,20 +258,20 @@ std::vector<const TModelClue *> MatchClues(const std::string &direction,
         if (earlier != from && *earlier == clue.Number) {
             const TModelClue *first = assigned[static_cast<size_t>(earlier - expected.begin())];
             if (first)
-                errors.Add(clue.Line, name + "a second clue for " + direction + " "
+                errors.Add(clue.Line, name() + "a second clue for " + direction + " "
                                           + std::to_string(clue.Number)
                                           + (first->Line > 0 ? " (the first is on line "
                                                                    + std::to_string(first->Line) + ")"
                                                              : std::string()));
             else
-                errors.Add(clue.Line, name + direction + " " + std::to_string(clue.Number)
+                errors.Add(clue.Line, name() + direction + " " + std::to_string(clue.Number)
                                           + " is out of order: clues follow their numbers");
         } else if (next < expected.size()) {
-            errors.Add(clue.Line, name + "wrong clue number: the grid has no " + direction + " word "
+            errors.Add(clue.Line, name() + "wrong clue number: the grid has no " + direction + " word "
                                       + std::to_string(clue.Number) + "; the next " + direction
                                       + " word is " + std::to_string(expected[next]));
         } else {
-            errors.Add(clue.Line, name + "extra " + direction + " clue: the grid has no " + direction
+            errors.Add(clue.Line, name() + "extra " + direction + " clue: the grid has no " + direction
                                       + " word " + std::to_string(clue.Number)
                                       + (expected.empty() ? std::string()
                                                           : "; its last " + direction + " word is "
@@ -448,17 +451,18 @@ bool CheckFullGridShape(const TPuzzleModel &model, TErrorList &errors)
 std::optional<std::string> ToFullText(const std::string &utf8, const std::string &what, int line, TErrorList &errors)
 {
     const std::string trimmed = TrimBlanks(utf8);
-    const auto characters = SplitUtf8(trimmed);
-    if (!characters) {
+    if (!IsUtf8(trimmed)) {
         errors.Add(line, what + " is not valid UTF-8");
         return std::nullopt;
     }
-    for (const std::string &character : *characters) {
-        const auto byte = static_cast<unsigned char>(character[0]);
-        if (byte < 0x20 || byte == 0x7F) {
-            errors.Add(line, what + " holds the control character " + CodePointName(character));
-            return std::nullopt;
-        }
+    // In UTF-8 a byte below 0x80 is always a character of its own.
+    const auto control = std::find_if(trimmed.begin(), trimmed.end(), [](char c) {
+        const auto byte = static_cast<unsigned char>(c);
+        return byte < 0x20 || byte == 0x7F;
+    });
+    if (control != trimmed.end()) {
+        errors.Add(line, what + " holds the control character " + CodePointName(std::string(1, *control)));
+        return std::nullopt;
     }
     return trimmed;
 }

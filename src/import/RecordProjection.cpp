@@ -32,6 +32,8 @@ std::optional<std::string> RecordLetter(const std::string &answer, const TPermit
 // The text with a '?' for each character that Windows-1252 does not have.
 std::string Cp1252Only(const std::string &utf8)
 {
+    if (Utf8ToCp1252(utf8))
+        return utf8;
     const auto characters = SplitUtf8(utf8);
     if (!characters)
         return std::string();

@@ -62,6 +62,19 @@ std::optional<std::vector<std::string>> SplitUtf8(const std::string &utf8)
     return characters;
 }
 
+bool IsUtf8(const std::string &text)
+{
+    size_t i = 0;
+    while (i < text.size()) {
+        char32_t code = 0;
+        const int length = CharacterAt(text, i, code);
+        if (length == 0)
+            return false;
+        i += static_cast<size_t>(length);
+    }
+    return true;
+}
+
 std::string EscapeControls(const std::string &text)
 {
     std::string shown;

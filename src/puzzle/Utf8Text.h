@@ -11,6 +11,9 @@
 // included).
 std::optional<std::vector<std::string>> SplitUtf8(const std::string &utf8);
 
+// Whether the string is well-formed UTF-8, as SplitUtf8 takes it.
+bool IsUtf8(const std::string &text);
+
 // `text` made safe to show on a terminal as part of one message line: a line
 // feed, carriage return and tab become \n, \r and \t, the other C0 controls
 // and DEL \xHH, the C1 controls (U+0080 to U+009F) \u00HH, and bytes that

@@ -221,6 +221,47 @@ private slots:
         QCOMPARE(Q(built.Record.ClueText(2)), QByteArray("\x8Cuvre"));
     }
 
+    // A clue the record cannot store, or the full puzzle cannot show, is
+    // refused with what is wrong in it named.
+    void unstorableTextsAreNamed_data()
+    {
+        QTest::addColumn<QByteArray>("clue");
+        QTest::addColumn<QString>("record"); // how the record's refusal ends
+        QTest::addColumn<QString>("full");   // the same for the full puzzle; empty when it takes the clue
+
+        QTest::newRow("not UTF-8") << QByteArray("Caf\xE9 au lait") << "is not valid UTF-8" << "is not valid UTF-8";
+        QTest::newRow("a character outside Windows-1252")
+            << QByteArray("Old \xD0\x96 word") << "holds '\xD0\x96' (U+0416), which has no Windows-1252 character" << "";
+        QTest::newRow("a control character after an accent")
+            << QByteArray("Caf\xC3\xA9\x01") << "holds the control character U+0001"
+            << "holds the control character U+0001";
+        QTest::newRow("DEL") << QByteArray("A\x7F") << "holds the control character U+007F"
+                             << "holds the control character U+007F";
+    }
+
+    void unstorableTextsAreNamed()
+    {
+        QFETCH(QByteArray, clue);
+        QFETCH(QString, record);
+        QFETCH(QString, full);
+        TPuzzleModel model;
+        QVERIFY(ParseTextPuzzle(Lines({"grid:", "AB", "CD", "across:", "1 x", "3 y", "down:", "1 z", "2 w"}), model)
+                    .empty());
+        model.Across[0].Text = clue.toStdString();
+        const TBuildResult built = BuildPuzzleRecord(model);
+        QVERIFY(!built.Ok());
+        QVERIFY2(FirstError(built).endsWith(record), qPrintable(FirstError(built)));
+        const TFullBuildResult fully = BuildFullPuzzle(model, false);
+        if (full.isEmpty()) {
+            QVERIFY(fully.Ok());
+            QCOMPARE(QByteArray::fromStdString(fully.Full.Across[0].Text), clue);
+        } else {
+            QVERIFY(!fully.Ok());
+            const QString message = QString::fromStdString(fully.Errors.front().Message);
+            QVERIFY2(message.endsWith(full), qPrintable(message));
+        }
+    }
+
     // Importers of formats without clue numbers leave Number at 0.
     void unnumberedCluesTakeTheWordsInOrder()
     {
