@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -100,9 +101,14 @@ int main(int argc, char *argv[])
     const std::string ownProgram = OwnProgramFile(argv[0]);
     if (command.Mode == TRunMode::Pdf)
         return RunPdfCommand(command, ownProgram, argv[0]);
+    // Starting a program returns once it is loaded, which takes a while: a
+    // thread of its own starts the packer.
     TPackerRun run;
+    std::thread starting;
     if (command.Mode != TRunMode::OwnPuzzle && !command.File.empty())
-        run = StartPacker(FindPacker(ownProgram), command.File);
+        starting = std::thread([&run, packer = FindPacker(ownProgram), &file = command.File] {
+            run = StartPacker(packer, file);
+        });
 
     std::vector<char *> qtArgv{argv[0]};
     for (std::string &arg : command.QtArguments)
@@ -116,7 +122,9 @@ int main(int argc, char *argv[])
         TRunKelvoForm1 form(ownProgram);
         return Play(form);
     }
-    if (command.File.empty()) {
+    if (starting.joinable()) {
+        starting.join();
+    } else if (command.File.empty()) {
         const QString chosen = ChoosePuzzleFile();
         if (chosen.isEmpty())
             return 0;
