@@ -91,8 +91,10 @@ std::string NumberHtmlReferences(const std::string &xml)
 // Reads the XML into a tree; empty on success, otherwise what is wrong.
 std::string ParseXml(const std::string &bytes, TXmlNode &document)
 {
-    const std::string xml = NumberHtmlReferences(bytes);
-    QXmlStreamReader reader(QByteArray(xml.data(), static_cast<qsizetype>(xml.size())));
+    // The reader reads the bytes where they are; a copy only for references.
+    const std::string numbered = bytes.find('&') == std::string::npos ? std::string() : NumberHtmlReferences(bytes);
+    const std::string &xml = numbered.empty() ? bytes : numbered;
+    QXmlStreamReader reader(QByteArray::fromRawData(xml.data(), static_cast<qsizetype>(xml.size())));
     reader.setNamespaceProcessing(true);
     reader.setEntityExpansionLimit(ENTITY_EXPANSION_LIMIT);
     std::vector<TXmlNode *> open{&document};
