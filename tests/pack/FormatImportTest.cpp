@@ -380,7 +380,22 @@ private slots:
         for (int i = 0; i < 16; ++i)
             garbled[data + i] = char(0xFF);
 
+        // As streaming writers lay it out: the local header without sizes or
+        // checksum (flag 8), which follow the data in a descriptor.
+        QByteArray streamed = with(6, 8, 8, 2);
+        {
+            const qsizetype table = streamed.indexOf(QByteArray("PK\x01\x02", 4));
+            const QByteArray descriptor = QByteArray("PK\x07\x08", 4) + streamed.mid(table + 16, 12);
+            streamed.replace(14, 12, QByteArray(12, '\0'));
+            streamed.insert(table, descriptor);
+            const qsizetype end = streamed.indexOf(QByteArray("PK\x05\x06", 4));
+            const quint32 moved = quint32(table + descriptor.size());
+            for (int i = 0; i < 4; ++i)
+                streamed[end + 16 + i] = char((moved >> (8 * i)) & 0xFF);
+        }
+
         QTest::newRow("stored, not deflated") << Zip({{"p.jpz", jpz}}, true) << "";
+        QTest::newRow("sizes in a data descriptor") << streamed << "";
         QTest::newRow("encrypted") << with(6, 8, 1, 2) << "the file in the ZIP archive is encrypted";
         QTest::newRow("compressed with bzip2")
             << with(8, 10, 12, 2) << "the file in the ZIP archive is compressed in a way that cannot be read";
