@@ -117,8 +117,8 @@ std::string EncodeProgress(const TFullPuzzle &puzzle, const TPencilMarks *pencil
             }
             // The first letter, for a reader of the lines alone.
             const auto chars = SplitUtf8(entry);
-            const auto first = chars && !chars->empty() ? RecordByteOf(chars->front()) : std::nullopt;
-            out += first && *first >= ' ' ? static_cast<char>(*first) : ' ';
+            const auto first = chars && !chars->empty() ? RecordByteOf(chars->front()).value_or(0) : 0;
+            out += first >= ' ' ? static_cast<char>(first) : ' ';
             more += std::to_string(row) + " " + std::to_string(col) + " " + entry + "\r\n";
         }
         out += "\r\n";
