@@ -303,15 +303,26 @@ void TRunKelvoForm1::Notify(const QString &text)
     if (!NoticeLabel) {
         NoticeLabel = new QLabel(this);
         NoticeLabel->setObjectName(QStringLiteral("NoticeLabel"));
+        // It goes a few seconds after the last message, as a status bar's does.
+        NoticeTimer = new QTimer(this);
+        NoticeTimer->setSingleShot(true);
+        NoticeTimer->setInterval(4000);
+        QObject::connect(NoticeTimer, &QTimer::timeout, NoticeLabel, &QWidget::hide);
     }
     NoticeLabel->setText(text);
     NoticeLabel->setAccessibleName(text);
+    PlaceNoticeLabel();
+    NoticeLabel->show();
+    NoticeTimer->start();
+}
+
+void TRunKelvoForm1::PlaceNoticeLabel()
+{
+    if (!NoticeLabel || !MenuBar)
+        return;
     const int right = TimeLabel && TimeLabel->isVisible() ? TimeLabel->x() : width() - FORM_BORDER_WIDTH;
     const int labelWidth = NoticeLabel->sizeHint().width();
     NoticeLabel->setGeometry(right - labelWidth, 0, labelWidth, MenuBar->height());
-    NoticeLabel->show();
-    // It goes after a few seconds, as a status bar's message does.
-    QTimer::singleShot(4000, NoticeLabel, &QWidget::hide);
 }
 
 void TRunKelvoForm1::AboutClick()

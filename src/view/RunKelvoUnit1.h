@@ -181,6 +181,9 @@ public:
     // heard by screen readers as the label's new name.
     void Notify(const QString &text);
     QLabel *NoticeLabel = nullptr;
+    // Left of the solving time, wherever the window's edge is.
+    void PlaceNoticeLabel();
+    QTimer *NoticeTimer = nullptr;
     // The word last selected, for Check Word and Clear Word after typing has
     // ended the selection.
     std::optional<TWord> LastWord;

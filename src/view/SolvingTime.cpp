@@ -96,11 +96,12 @@ void TRunKelvoForm1::ShowSolvingTime()
 
 void TRunKelvoForm1::PlaceTimeLabel()
 {
-    if (!TimeLabel || !MenuBar)
-        return;
-    const int labelWidth = TimeLabel->sizeHint().width() + FORM_BORDER_WIDTH;
-    TimeLabel->setGeometry(width() - labelWidth, 0, labelWidth, MenuBar->height());
-    TimeLabel->raise();
+    if (TimeLabel && MenuBar) {
+        const int labelWidth = TimeLabel->sizeHint().width() + FORM_BORDER_WIDTH;
+        TimeLabel->setGeometry(width() - labelWidth, 0, labelWidth, MenuBar->height());
+        TimeLabel->raise();
+    }
+    PlaceNoticeLabel();
 }
 
 void TRunKelvoForm1::AddTimeLabel()

@@ -52,6 +52,7 @@ private slots:
     void autocheckMarksAWrongLetterAtOnceAndTakesBackOnlyItsMarks();
     void autocheckFollowsTheUndoHistoryAndIsRemembered();
     void clearIncorrectEmptiesOnlyWrongSquaresAsOneStep();
+    void noticeStaysBesideTheTimeWhenTheWindowResizes();
     void autocheckAndClearIncorrectBelongToTheDesktopApplication();
 };
 
@@ -482,6 +483,24 @@ void ToolsTest::clearIncorrectEmptiesOnlyWrongSquaresAsOneStep()
     QVERIFY(notice->geometry().bottom() < form.GridBox->mapTo(&form, QPoint(0, 0)).y());
     Chord(p, Qt::Key_Z, Qt::ControlModifier);
     QCOMPARE(p.Entries(5), QStringLiteral("PXRYT"));
+}
+
+void ToolsTest::noticeStaysBesideTheTimeWhenTheWindowResizes()
+{
+    TPlayer p(MakeRecord(Grid5()));
+    p.Form().AddMenuBar();
+    QVERIFY(p.Start());
+    TRunKelvoForm1 &form = p.Form();
+    Chord(p, Qt::Key_X, Qt::ControlModifier | Qt::ShiftModifier); // nothing to clear
+    auto *notice = form.findChild<QLabel *>(QStringLiteral("NoticeLabel"));
+    QVERIFY(notice && notice->isVisible());
+    QVERIFY(form.TimeLabel->isVisible());
+    for (int wider : {240, -240}) {
+        const int right = notice->geometry().right();
+        form.resize(form.width() + wider, form.height());
+        QCOMPARE(notice->geometry().right(), right + wider);
+        QCOMPARE(notice->geometry().right() + 1, form.TimeLabel->x());
+    }
 }
 
 void ToolsTest::autocheckAndClearIncorrectBelongToTheDesktopApplication()
