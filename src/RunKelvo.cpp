@@ -97,12 +97,12 @@ int main(int argc, char *argv[])
         break;
     }
 
-    // The packer reads a file named here while the application starts.
     const std::string ownProgram = OwnProgramFile(argv[0]);
     if (command.Mode == TRunMode::Pdf)
         return RunPdfCommand(command, ownProgram, argv[0]);
-    // Starting a program returns once it is loaded, which takes a while: a
-    // thread of its own starts the packer.
+    // The packer reads a file named here while the application starts. A
+    // thread of its own starts it: starting a program returns only once the
+    // program is loaded, which takes a while.
     TPackerRun run;
     std::thread starting;
     if (command.Mode != TRunMode::OwnPuzzle && !command.File.empty())

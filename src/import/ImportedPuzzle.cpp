@@ -219,7 +219,7 @@ std::string WriteBraceMarkup(const TStyledText &styled)
 std::vector<std::string> SourceLines(const std::string &bytes)
 {
     std::string text = StartsWith(bytes, 0, "\xEF\xBB\xBF") ? bytes.substr(3) : bytes;
-    if (!SplitUtf8(text))
+    if (!IsUtf8(text))
         text = Cp1252ToUtf8(text);
     return SplitLines(text);
 }

@@ -80,7 +80,7 @@ private:
 
     void ParseLine(int number, const std::string &raw)
     {
-        if (!SplitUtf8(raw)) {
+        if (!IsUtf8(raw)) {
             Error(number, "the line is not valid UTF-8");
             return;
         }

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -96,6 +97,15 @@ std::string MemberName(unzFile archive, unz_file_info64 &info)
     return name;
 }
 
+// Appends `size` bytes to `content`; false, and nothing appended, past the cap.
+bool Keep(std::string &content, const unsigned char *bytes, size_t size)
+{
+    if (content.size() + size > MAX_ZIP_MEMBER)
+        return false;
+    content.append(reinterpret_cast<const char *>(bytes), size);
+    return true;
+}
+
 std::string TooLarge()
 {
     return "the file in the ZIP archive inflates to more than the " + std::to_string(MAX_ZIP_MEMBER)
@@ -114,10 +124,8 @@ std::string InflateInto(z_stream &stream, std::string &content, bool &ended)
         if (status != Z_OK && status != Z_STREAM_END)
             return std::string(DAMAGED) + "its file cannot be inflated (" + (stream.msg ? stream.msg : "invalid data")
                 + ")";
-        const size_t made = sizeof out - stream.avail_out;
-        if (content.size() + made > MAX_ZIP_MEMBER)
+        if (!Keep(content, out, sizeof out - stream.avail_out))
             return TooLarge();
-        content.append(reinterpret_cast<const char *>(out), made);
         ended = status == Z_STREAM_END;
     }
     return {};
@@ -150,10 +158,8 @@ std::string ReadMember(unzFile archive, const unz_file_info64 &info, std::string
             stream.next_in = packed;
             stream.avail_in = static_cast<uInt>(got);
             failure = InflateInto(stream, content, ended);
-        } else if (content.size() + static_cast<size_t>(got) > MAX_ZIP_MEMBER) {
+        } else if (!Keep(content, packed, static_cast<size_t>(got))) {
             failure = TooLarge();
-        } else {
-            content.append(reinterpret_cast<const char *>(packed), static_cast<size_t>(got));
         }
     }
     if (deflated)
@@ -185,7 +191,8 @@ std::string ReadSingleZipMember(const std::string &bytes, std::string &content)
     if (!archive)
         return std::string(DAMAGED) + "its table of contents is missing";
 
-    std::vector<unz64_file_pos> files;
+    // Each file's place in the archive and its details.
+    std::vector<std::pair<unz64_file_pos, unz_file_info64>> files;
     int status = unzGoToFirstFile(archive.get());
     for (; status == UNZ_OK; status = unzGoToNextFile(archive.get())) {
         unz_file_info64 info;
@@ -194,7 +201,7 @@ std::string ReadSingleZipMember(const std::string &bytes, std::string &content)
             continue;
         unz64_file_pos position;
         unzGetFilePos64(archive.get(), &position);
-        files.push_back(position);
+        files.emplace_back(position, info);
     }
     if (status != UNZ_END_OF_LIST_OF_FILE)
         return std::string(DAMAGED) + "its table of contents does not match its files";
@@ -203,8 +210,8 @@ std::string ReadSingleZipMember(const std::string &bytes, std::string &content)
     if (files.size() > 1)
         return "the ZIP archive holds " + std::to_string(files.size()) + " files; a zipped puzzle holds exactly one";
 
-    unz_file_info64 info;
-    if (unzGoToFilePos64(archive.get(), &files.front()) != UNZ_OK || MemberName(archive.get(), info).empty())
+    auto &[position, info] = files.front();
+    if (unzGoToFilePos64(archive.get(), &position) != UNZ_OK)
         return std::string(DAMAGED) + "its table of contents does not match its files";
     if (info.flag & 1)
         return "the file in the ZIP archive is encrypted";

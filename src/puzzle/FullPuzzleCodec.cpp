@@ -69,7 +69,7 @@ public:
             return Fail("a text runs past its end");
         s.assign(Bytes, Pos, n);
         Pos += n;
-        if (!SplitUtf8(s))
+        if (!IsUtf8(s))
             return Fail("a text is not UTF-8");
         return true;
     }
