@@ -8,15 +8,34 @@ TEST_PACKAGES=(ccache xvfb xauth xdotool libx11-dev libxcb1-dev poppler-utils
                appstream lintian file man-db
                dbus-bin dbus-x11 at-spi2-core python3 python3-gi gir1.2-atspi-2.0 python3-pyatspi adwaita-qt6 x11-apps)
 
-ensure_packages() {
-    local missing=()
-    local pkg installed
-    # One query for all of them; a package dpkg has never heard of is missing.
-    installed=" $(dpkg-query -W -f='${db:Status-Abbrev} ${Package}\n' "$@" 2>/dev/null |
-                  awk '$1 == "ii" { printf "%s ", $2 }')"
+# A step that fails ends the script with its command, its status and where it
+# stands, so that nobody is left with a bare exit status. (Only where the
+# script would end: with `set +e` a failure is the script's own business.)
+set -o errtrace
+runkelvo_step_failed() {
+    local status=$1 command=$2 line=$3 source=$4
+    [[ $- == *e* ]] || return 0
+    echo "${0##*/}: a step failed with status $status (${source#"$PWD"/} line $line): $command" >&2
+}
+trap 'runkelvo_step_failed $? "$BASH_COMMAND" "$LINENO" "${BASH_SOURCE[0]:-$0}"' ERR
+
+# missing_packages PKG...: prints, one to a line, the packages that are not
+# installed, those dpkg has never heard of included.
+missing_packages() {
+    local installed pkg
+    # One query for all of them. dpkg-query exits 1 when it knows nothing of
+    # some of them, which on a new machine is most: that is an answer, not a
+    # failure. The second letter of the status is i for an installed package.
+    installed=" $( { dpkg-query -W -f='${db:Status-Abbrev} ${Package}\n' "$@" 2>/dev/null || true; } |
+                  awk 'substr($1, 2, 1) == "i" { printf "%s ", $2 }')"
     for pkg in "$@"; do
-        [[ "$installed" == *" $pkg "* ]] || missing+=("$pkg")
+        [[ "$installed" == *" $pkg "* ]] || echo "$pkg"
     done
+}
+
+ensure_packages() {
+    local missing
+    mapfile -t missing < <(missing_packages "$@")
     [ ${#missing[@]} -eq 0 ] && return 0
     echo "Installing missing packages: ${missing[*]}"
     local sudo=()
@@ -31,7 +50,8 @@ ensure_packages() {
         fi
     fi
     "${sudo[@]}" apt-get update
-    DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y --no-install-recommends "${missing[@]}"
+    # (sudo clears the environment: the setting goes on its command line.)
+    "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "${missing[@]}"
 }
 
 # configure_build DIR [CMAKE-OPTION...]: configures DIR from this source
