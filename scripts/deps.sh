@@ -15,7 +15,7 @@ set -o errtrace
 runkelvo_step_failed() {
     local status=$1 command=$2 line=$3 source=$4
     [[ $- == *e* ]] || return 0
-    echo "${0##*/}: a step failed with status $status (${source#"$PWD"/} line $line): $command" >&2
+    echo "$0: a step failed with status $status (${source#"$PWD"/} line $line): $command" >&2
 }
 trap 'runkelvo_step_failed $? "$BASH_COMMAND" "$LINENO" "${BASH_SOURCE[0]:-$0}"' ERR
 
