@@ -586,6 +586,18 @@ TFullBuildResult BuildFullPuzzle(const TPuzzleModel &model, bool checkLanguage)
                 continue;
             }
             cell.Answer = UpperAnswer(*characters);
+            for (const std::string &other : from.OtherLetters) {
+                const auto otherCharacters = SplitUtf8(other);
+                if (!otherCharacters || otherCharacters->empty()
+                    || std::any_of(otherCharacters->begin(), otherCharacters->end(), IsInvisible)) {
+                    errors.Add(source.Line, where + "the further answer '" + other + "' cannot be typed into a square");
+                    continue;
+                }
+                std::string upper = UpperAnswer(*otherCharacters);
+                if (upper != cell.Answer
+                    && std::find(cell.OtherAnswers.begin(), cell.OtherAnswers.end(), upper) == cell.OtherAnswers.end())
+                    cell.OtherAnswers.push_back(std::move(upper));
+            }
             const auto single = characters->size() == 1 ? Utf8ToCp1252(cell.Answer) : std::nullopt;
             if (checkLanguage && languageOk && single) {
                 const auto letter = static_cast<uint8_t>((*single)[0]);
@@ -631,6 +643,8 @@ TFullBuildResult BuildFullPuzzle(const TPuzzleModel &model, bool checkLanguage)
             if (text)
                 clue.Styles = KeptStyles(clues[i]->Text, clue.Text, clues[i]->Styles);
             clue.Enumeration = enumeration.value_or(std::string());
+            if (!clues[i]->Hint.empty())
+                clue.Hint = ToFullText(clues[i]->Hint, what + "the hint", clues[i]->Line, errors).value_or(std::string());
             to.push_back(std::move(clue));
         }
     };

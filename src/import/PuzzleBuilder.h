@@ -25,6 +25,9 @@ struct TModelCell {
     // square keeps its letter even when the source has no solution.
     bool Given = false;
     uint8_t Bars = 0; // BAR_TOP | BAR_LEFT | BAR_BOTTOM | BAR_RIGHT
+    // Further right answers of the square, as the source gives them (see
+    // TFullCell::OtherAnswers).
+    std::vector<std::string> OtherLetters{};
 };
 
 struct TModelRow {
@@ -42,6 +45,7 @@ struct TModelClue {
     // dropped), and the enumeration without brackets.
     std::vector<TTextRun> Styles;
     std::string Enumeration;
+    std::string Hint{}; // plain UTF-8; empty for none
 };
 
 struct TPuzzleModel {

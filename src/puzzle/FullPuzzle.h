@@ -36,22 +36,32 @@ struct TFullCell {
     std::string Answer;
     bool Circled = false;
     uint32_t Shade = NO_SHADE; // 0xRRGGBB
+    // Further answers that are as right as Answer (a square with more than
+    // one right answer), upper case like it; Answer is the one shown when
+    // the square is revealed. Empty for most squares.
+    std::vector<std::string> OtherAnswers{};
     bool operator==(const TFullCell &other) const
     {
         return Black == other.Black && Void == other.Void && Given == other.Given
-            && Bars == other.Bars && Answer == other.Answer && Circled == other.Circled
-            && Shade == other.Shade;
+            && Bars == other.Bars && Answer == other.Answer && OtherAnswers == other.OtherAnswers
+            && Circled == other.Circled && Shade == other.Shade;
     }
 };
 
-// A stretch of a clue's text shown in bold or italics: byte offsets into the
-// UTF-8 text, on character boundaries.
+// A stretch of a clue's text shown in a style: byte offsets into the UTF-8
+// text, on character boundaries.
 constexpr uint8_t STYLE_BOLD = 1;
 constexpr uint8_t STYLE_ITALIC = 2;
+constexpr uint8_t STYLE_UNDERLINE = 4;
+constexpr uint8_t STYLE_STRIKE = 8;
+constexpr uint8_t STYLE_SUBSCRIPT = 16;
+constexpr uint8_t STYLE_SUPERSCRIPT = 32;
+constexpr uint8_t STYLE_SMALL_CAPS = 64;
+constexpr uint8_t STYLE_ALL = 127;
 struct TTextRun {
     uint32_t Start = 0;
     uint32_t Length = 0;
-    uint8_t Style = 0; // STYLE_BOLD | STYLE_ITALIC
+    uint8_t Style = 0; // STYLE_BOLD | STYLE_ITALIC | ... (STYLE_ALL)
     bool operator==(const TTextRun &other) const
     {
         return Start == other.Start && Length == other.Length && Style == other.Style;
@@ -61,15 +71,17 @@ struct TTextRun {
 struct TFullClue {
     int Number = 0;   // the number the grid shows for the word
     std::string Text; // UTF-8, any length, plain: no tags or entities
-    // Bold and italic stretches of Text, in order, not overlapping.
+    // Styled stretches of Text, in order, not overlapping.
     std::vector<TTextRun> Styles{};
     // The answer's word lengths as the file gives them ("4,3", "5-4"), without
     // brackets; empty for none.
     std::string Enumeration{};
+    // A hint the solver may ask for (UTF-8, plain); empty for none.
+    std::string Hint{};
     bool operator==(const TFullClue &other) const
     {
         return Number == other.Number && Text == other.Text && Styles == other.Styles
-            && Enumeration == other.Enumeration;
+            && Enumeration == other.Enumeration && Hint == other.Hint;
     }
 };
 
