@@ -6,6 +6,7 @@
 // one sentence.
 #include "ImportedPuzzle.h"
 #include "TextPuzzle.h"
+#include "XdFile.h"
 #include "ZipWriter.h"
 
 #include <QTest>
@@ -236,6 +237,98 @@ private slots:
                "9: missing down clues 1, 2 and 3");
     }
     void xd() { Check(); }
+
+    // The forms publishers and converters write today.
+    void xdAsWrittenToday_data()
+    {
+        AddColumns();
+        AddRow("'.' is black, keys in any case, a comment, a second metadata section", "a.xd",
+               "## METADATA\ntitle: Dots\nAUTHOR: Ann\n<!-- made by hand -->\n\n## grid\nCAT.\nARE.\n<!--\nnot a row\n-->\n"
+               "TEN#\n\n## Clues\nA1. a ~ CAT\nA4. <!-- b --> b ~ ARE\nA5. c ~ TEN\nD1. d ~ CAT\nD2. e ~ ARE\nD3. f ~ TEN\n"
+               "## Metadata\nCopyright: Pub\n## Metapuzzle\nWhat?\n",
+               Dump("title: Dots\nauthor: Ann\ncopyright: Pub\n", "grid:\nCAT#\nARE#\nTEN#\n"));
+        AddRow("a <style> block over lines: circle, light and dark shading, bars; an undefined letter", "a.xd",
+               "Title: Tiny\nAuthor: Ann\n\n\nCAT\nARE\nTEN\n\n\nA1. a ~ CAT\nA4. b ~ RE\nA5. c ~ TEN\n\n"
+               "D1. d ~ CAT\nD2. e ~ ARE\nD3. f ~ TEN\n\n\n## Design\n<style>\nO { background: circle }\n"
+               "S { background-light: #c0c0c0; background-dark: #0c0c0c }\nL { bar-left: true }\n</style>\n\nO..\n.L.\nS.Q\n",
+               Dump("title: Tiny\nauthor: Ann\n", "grid:\nCAT\nARE\nTEN\ncircles:\nO..\n...\n...\n"
+                    "shading:\n...\n...\n[C0C0C0]..\nbars:\n...\n.[L].\n...\n"));
+        AddRow("a <style> block on one line, top bars", "a.xd",
+               "CAT\nARE\nTEN\n\n\nA1. a ~ CAT\nA4. b ~ ARE\nA5. c ~ TEN\nD1. d ~ CA\nD2. e ~ ARE\nD3. f ~ TEN\n\n\n"
+               "## Design\n<style>T { bar-top: true } B { bar-bottom: true }</style>\n...\n...\nT..\n",
+               Dump("", "grid:\nCAT\nARE\nTEN\nbars:\n...\n...\n[T]..\n"));
+        AddRow("## Start gives letters", "a.xd",
+               "## Grid\nCAT\nARE\nTEN\n## Clues\nA1. a ~ CAT\nA4. b ~ ARE\nA5. c ~ TEN\nD1. d ~ CAT\nD2. e ~ ARE\n"
+               "D3. f ~ TEN\n## Start\n.A.\n...\n..N\n",
+               Dump("", "grid:\nCAT\nARE\nTEN\ngiven:\n.G.\n...\n..G\n"));
+        AddRow("an unclosed comment", "a.xd", "Title: X\n<!-- never closed\n\n\nCAT\n",
+               "error: 2: the comment that opens here ('<!--') is never closed with '-->'");
+        AddRow("an unclosed <style>", "a.xd", "CAT\nARE\nTEN\n\n\nA1. a\n\n\n## Design\n<style>\nO { background: circle }\n",
+               "error: 10: the design's '<style>' is never closed with '</style>'");
+        AddRow("a design map of the wrong shape", "a.xd",
+               "CAT\nARE\nTEN\n\n\nA1. a\n\n\n## Design\n<style>O { background: circle }</style>\nO..\n...\n",
+               "error: 11: the design has 2 rows, but the grid has 3");
+        AddRow("a rebus key with no value", "a.xd", "Rebus: 1=\n\n\nC1T\n",
+               "error: 1: a rebus reads KEY=ANSWER, such as 1=ONE, not '1='");
+        AddRow("a '*' square that no clue answers", "a.xd", "C*T\nARE\nTEN\n\n\nA1. a\nA4. b ~ ARE\n",
+               "error: 1: column 2: the square '*' takes its answer from its clues, but none gives one");
+    }
+    void xdAsWrittenToday() { Check(); }
+
+    // What the text form does not show: hints, further answers, the styles
+    // beyond bold and italic, and what the solver never sees.
+    void xdHintsAnswersAndMarkup()
+    {
+        const std::string source
+            = "Title: X\nSplitCharacter: |\nRebus: 1=O 1=A 2=M|F\n\n\nC1T\n2RE\nT*N\n\n\n"
+              "A1. {/Big/} {_cat_} {@site|https://x.test/a@} {!https://x.test/i.png|a picture|3|4!} ~ COT\n"
+              "A1 ^Hint: It {*meows*}\nA1 ^Refs: D1\nA4. {-old-}{~2~}{^3^} {=caps=} {#red|#f00|#0f0#} ~ MRE\n"
+              "A5. c ~ TEN\nA5 ^Alt: TIN\nD1. d ~ CM|T\nD2. e ~ ORE\nD3. f ~ TEN\nD9 ^Hint: nowhere\n";
+        const TImportResult read = ReadPuzzleSource(TSourceKind::Xd, source, {});
+        QVERIFY2(read.Ok(), qPrintable(JoinedWithKnownLines(read.Errors)));
+        const TFullPuzzle &full = read.Full;
+        const auto answers = [&full](int col, int row) {
+            QStringList all{QString::fromStdString(full.Answer(col, row))};
+            for (const std::string &other : full.Cell(col, row).OtherAnswers)
+                all << QString::fromStdString(other);
+            return all.join('|');
+        };
+        QCOMPARE(answers(2, 1), QString("O|A"));
+        QCOMPARE(answers(1, 2), QString("M|F"));
+        QCOMPARE(answers(2, 3), QString("E|I"));
+        QCOMPARE(answers(1, 1), QString("C"));
+        QCOMPARE(QString::fromStdString(full.Across[0].Text), QString("Big cat site a picture"));
+        QCOMPARE(QString::fromStdString(full.Across[0].Hint), QString("It meows"));
+        QVERIFY(full.Across[1].Hint.empty());
+        QCOMPARE(QString::fromStdString(full.Across[1].Text), QString("old23 caps red"));
+        const std::vector<TTextRun> styles{{0, 3, STYLE_ITALIC}, {4, 3, STYLE_UNDERLINE}};
+        QVERIFY(full.Across[0].Styles == styles);
+        const std::vector<TTextRun> more{{0, 3, STYLE_STRIKE}, {3, 1, STYLE_SUBSCRIPT}, {4, 1, STYLE_SUPERSCRIPT},
+                                         {6, 4, STYLE_SMALL_CAPS}};
+        QVERIFY(full.Across[1].Styles == more);
+        QCOMPARE(QString::fromStdString(full.Down[0].Enumeration), QString("2,1"));
+        // The hint of a clue that is not there is a warning, and play goes on.
+        QCOMPARE(JoinedWithKnownLines(read.Warnings),
+                 QString("20: the line adds to the clue D9, which the clues do not have; it is left out"));
+    }
+
+    void xdMarkupNeverShowsItsMarks_data()
+    {
+        QTest::addColumn<QString>("markup");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("nested") << "{/a {*b {_c_}*}/}" << "a b c";
+        QTest::newRow("unclosed style") << "{/open" << "open";
+        QTest::newRow("unclosed link") << "{@text|https://x.test" << "text";
+        QTest::newRow("image by address alone") << "{!!https://x.test/i.png!} x" << " x";
+        QTest::newRow("close with nothing open") << "a/} b" << "a/} b";
+        QTest::newRow("braces of the text") << "{a} b" << "{a} b";
+    }
+    void xdMarkupNeverShowsItsMarks()
+    {
+        QFETCH(QString, markup);
+        QFETCH(QString, shown);
+        QCOMPARE(QString::fromStdString(ReadXdMarkup(markup.toStdString()).Text), shown);
+    }
 
     void acrossLite_data()
     {
