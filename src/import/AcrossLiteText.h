@@ -8,7 +8,7 @@
 // Lines may be indented. Text that is not UTF-8 is read as Windows-1252.
 #pragma once
 
-#include "ImportedPuzzle.h"
+#include "ReaderSteps.h"
 
 #include <string>
 

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "JpzFile.h"
 
-#include "IpuzFile.h"
 #include "ZipArchive.h"
 #include "logic/WordSquares.h"
 #include "puzzle/Utf8Text.h"

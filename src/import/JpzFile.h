@@ -10,7 +10,7 @@
 // of puzzle (an acrostic, a coded puzzle...) is refused in one sentence.
 #pragma once
 
-#include "ImportedPuzzle.h"
+#include "ReaderSteps.h"
 
 #include <string>
 

@@ -13,7 +13,7 @@
 // at each numbered square in reading order, its across clue, then its down clue.
 #pragma once
 
-#include "ImportedPuzzle.h"
+#include "ReaderSteps.h"
 
 #include <array>
 #include <cstdint>

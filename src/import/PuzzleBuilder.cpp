@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "PuzzleBuilder.h"
 
-#include "ImportedPuzzle.h"
 
 #include "puzzle/Utf8Text.h"
 #include "logic/Numbering.h"
@@ -654,4 +653,52 @@ TFullBuildResult BuildFullPuzzle(const TPuzzleModel &model, bool checkLanguage)
         return finish();
     full.CollectAlphabet();
     return finish();
+}
+
+TFullPuzzle ShapeOf(const std::vector<TModelRow> &rows)
+{
+    TFullPuzzle shape;
+    size_t width = 0;
+    for (const TModelRow &row : rows)
+        width = std::max(width, row.Cells.size());
+    shape.Resize(static_cast<int>(width), static_cast<int>(rows.size()));
+    for (size_t r = 0; r < rows.size(); ++r) {
+        for (size_t c = 0; c < width; ++c) {
+            TFullCell &cell = shape.Cells[shape.Index(static_cast<int>(c + 1), static_cast<int>(r + 1))];
+            if (c >= rows[r].Cells.size()) {
+                cell.Black = true;
+                continue;
+            }
+            const TModelCell &from = rows[r].Cells[c];
+            cell.Black = from.Black || from.Void;
+            cell.Void = from.Void;
+            cell.Bars = from.Bars;
+        }
+    }
+    return shape;
+}
+
+std::vector<TNumberedSquare> NumberSquares(const std::vector<TModelRow> &rows)
+{
+    return NumberSquares(ShapeOf(rows));
+}
+
+std::vector<TNumberedSquare> NumberSquares(const TFullPuzzle &shape)
+{
+    std::vector<TNumberedSquare> squares;
+    int number = 0;
+    for (int row = 1; row <= shape.Height; ++row) {
+        for (int col = 1; col <= shape.Width; ++col) {
+            TNumberedSquare square;
+            square.Row = row;
+            square.Col = col;
+            square.Across = IsAcrossStart(shape, col, row);
+            square.Down = IsDownStart(shape, col, row);
+            if (!square.Across && !square.Down)
+                continue;
+            square.Number = ++number;
+            squares.push_back(square);
+        }
+    }
+    return squares;
 }

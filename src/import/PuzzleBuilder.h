@@ -108,3 +108,19 @@ struct TFullBuildResult {
 // language types must also be a letter of the model's language, as it must
 // for the record.
 TFullBuildResult BuildFullPuzzle(const TPuzzleModel &model, bool checkLanguage);
+
+// The numbered squares of a grid in reading order, numbered as the player
+// numbers them (logic/Numbering.h): words end at black and void squares, at
+// bars and at the grid's edge. Rows shorter than the longest are padded with
+// black squares.
+struct TNumberedSquare {
+    int Row = 0; // 1-based
+    int Col = 0;
+    int Number = 0;
+    bool Across = false;
+    bool Down = false;
+};
+std::vector<TNumberedSquare> NumberSquares(const std::vector<TModelRow> &rows);
+std::vector<TNumberedSquare> NumberSquares(const TFullPuzzle &shape);
+// The shape of the rows as a full puzzle: black, void and barred squares only.
+TFullPuzzle ShapeOf(const std::vector<TModelRow> &rows);

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "RecordProjection.h"
 
-#include "ImportedPuzzle.h"
+#include "ReaderSteps.h"
 #include "puzzle/Cp1252.h"
 #include "puzzle/PermittedKeys.h"
 #include "puzzle/Utf8Text.h"

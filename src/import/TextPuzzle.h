@@ -32,7 +32,7 @@
 //   1 ...                the enumeration in braces: "{4,3}" ("{}" for none)
 #pragma once
 
-#include "ImportedPuzzle.h"
+#include "ReaderSteps.h"
 #include "PuzzleBuilder.h"
 
 #include <string>

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "XdFile.h"
 
-#include "IpuzFile.h"
 #include "puzzle/Utf8Text.h"
 
 #include <algorithm>
