@@ -585,6 +585,14 @@ TFullBuildResult BuildFullPuzzle(const TPuzzleModel &model, bool checkLanguage)
                 continue;
             }
             cell.Answer = UpperAnswer(*characters);
+            if (!from.OtherLetters.empty()
+                && std::any_of(from.OtherLetters.begin(), from.OtherLetters.end(),
+                               [&from](const std::string &other) {
+                                   return other.find('|') != std::string::npos || from.Letter.find('|') != std::string::npos;
+                               })) {
+                errors.Add(source.Line, where + "a square with more than one right answer has no '|' in its answers");
+                continue;
+            }
             for (const std::string &other : from.OtherLetters) {
                 const auto otherCharacters = SplitUtf8(other);
                 if (!otherCharacters || otherCharacters->empty()

@@ -10,6 +10,14 @@
 #include <cstring>
 
 namespace {
+struct TBraceMark {
+    char Mark;
+    uint8_t Style;
+};
+// In the order they open.
+const TBraceMark BRACE_MARKS[] = {{'*', STYLE_BOLD},          {'/', STYLE_ITALIC},      {'_', STYLE_UNDERLINE},
+                                  {'-', STYLE_STRIKE},        {'~', STYLE_SUBSCRIPT},   {'^', STYLE_SUPERSCRIPT},
+                                  {'%', STYLE_SMALL_CAPS}};
 // Names of the characters U+00A0 to U+00FF, in order.
 const char *const LATIN1_NAMES[] = {
     "nbsp", "iexcl", "cent", "pound", "curren", "yen", "brvbar", "sect", "uml", "copy", "ordf",
@@ -209,10 +217,10 @@ TStyledText ReadBraceMarkup(const std::string &text)
     auto style = [&open]() {
         uint8_t value = 0;
         for (const char mark : open)
-            value |= mark == '*' ? STYLE_BOLD : mark == '/' ? STYLE_ITALIC : 0;
+            value |= BraceMarkStyle(mark);
         return value;
     };
-    auto isMark = [](char c) { return c == '/' || c == '*'; };
+    auto isMark = [](char c) { return BraceMarkStyle(c) != 0; };
     for (size_t i = 0; i < text.size(); ++i) {
         const char c = text[i];
         const char next = i + 1 < text.size() ? text[i + 1] : '\0';
@@ -239,27 +247,33 @@ TStyledText ReadBraceMarkup(const std::string &text)
     return result;
 }
 
+uint8_t BraceMarkStyle(char mark)
+{
+    for (const TBraceMark &known : BRACE_MARKS)
+        if (known.Mark == mark)
+            return known.Style;
+    return 0;
+}
+
 std::string WriteBraceMarkup(const TStyledText &styled)
 {
     std::vector<uint8_t> styles(styled.Text.size(), 0);
     for (const TTextRun &run : styled.Styles)
         for (size_t i = run.Start; i < size_t(run.Start) + run.Length && i < styles.size(); ++i)
-            styles[i] = run.Style & (STYLE_BOLD | STYLE_ITALIC);
+            styles[i] = run.Style & STYLE_ALL;
     std::string out;
     uint8_t current = 0;
     auto close = [&out](uint8_t style) {
-        if (style & STYLE_ITALIC)
-            out += "/}";
-        if (style & STYLE_BOLD)
-            out += "*}";
+        for (auto mark = std::rbegin(BRACE_MARKS); mark != std::rend(BRACE_MARKS); ++mark)
+            if (style & mark->Style)
+                out += std::string(1, mark->Mark) + "}";
     };
     for (size_t i = 0; i < styled.Text.size(); ++i) {
         if (styles[i] != current) {
             close(current);
-            if (styles[i] & STYLE_BOLD)
-                out += "{*";
-            if (styles[i] & STYLE_ITALIC)
-                out += "{/";
+            for (const TBraceMark &mark : BRACE_MARKS)
+                if (styles[i] & mark.Style)
+                    out += std::string("{") + mark.Mark;
             current = styles[i];
         }
         const char c = styled.Text[i];

@@ -33,13 +33,16 @@ struct TStyledText {
 // The runs of a text whose every byte has its style (0 for plain).
 std::vector<TTextRun> StyleRuns(const std::vector<uint8_t> &styles);
 
-// The brace marks of the text form: {/italic/} and {*bold*}, which may nest;
-// a closing mark with nothing open is text, and a '\\' before '{', '}' or
-// '\\' makes that character text.
+// The brace marks of the text form: {*bold*}, {/italic/}, {_underline_},
+// {-strike-}, {~subscript~}, {^superscript^} and {%small caps%}, which may
+// nest; a closing mark with nothing open is text, and a '\\' before '{', '}'
+// or '\\' makes that character text.
 TStyledText ReadBraceMarkup(const std::string &text);
-// The text with its bold and italic stretches written in brace markup, every
-// brace and backslash of the text escaped: ReadBraceMarkup reads it back into
-// the same text and stretches.
+// The style a brace mark gives ('/': STYLE_ITALIC); 0 for no mark.
+uint8_t BraceMarkStyle(char mark);
+// The text with its stretches written in brace markup, every brace and
+// backslash of the text escaped: ReadBraceMarkup reads it back into the same
+// text and stretches.
 std::string WriteBraceMarkup(const TStyledText &styled);
 
 // The plain text of an HTML fragment: tags dropped (a line break becomes a

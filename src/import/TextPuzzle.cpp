@@ -114,6 +114,16 @@ private:
         }
         if (line.empty() || line[0] == '#')
             return;
+        if (isKey && key == "hint" && (Section == TSection::Across || Section == TSection::Down)) {
+            std::vector<TModelClue> &clues = Section == TSection::Across ? Model.Across : Model.Down;
+            if (clues.empty())
+                Error(number, "a 'hint:' line must follow the clue it gives a hint for");
+            else if (!clues.back().Hint.empty())
+                Error(number, "a second 'hint:' line for the same clue");
+            else
+                clues.back().Hint = value;
+            return;
+        }
         if (isKey) {
             ParseKey(number, key, value);
             return;
@@ -254,6 +264,28 @@ private:
         return squares;
     }
 
+    // "O|A": a square whose right answers are O and A, the first shown when
+    // it is revealed; "||" is a '|' of an answer (which the builder allows
+    // only in a square with one answer, so that "|||" means nothing else).
+    static void SplitAnswers(const std::string &inside, TModelCell &cell)
+    {
+        std::vector<std::string> answers(1);
+        for (size_t i = 0; i < inside.size();) {
+            if (inside[i] != '|') {
+                answers.back() += inside[i++];
+                continue;
+            }
+            size_t run = 0;
+            while (i < inside.size() && inside[i] == '|')
+                ++run, ++i;
+            answers.back() += std::string(run / 2, '|');
+            if (run % 2 == 1)
+                answers.emplace_back();
+        }
+        cell.Letter = answers.front();
+        cell.OtherLetters.assign(answers.begin() + 1, answers.end());
+    }
+
     void AddGridRow(int number, const std::string &line)
     {
         TModelRow row;
@@ -261,8 +293,10 @@ private:
         for (const std::string &square : SplitSquares(number, line).value_or(std::vector<std::string>{})) {
             TModelCell cell;
             cell.Black = square == "#";
-            if (!cell.Black)
-                cell.Letter = square[0] == '[' ? square.substr(1, square.size() - 2) : square;
+            if (!cell.Black && square[0] == '[')
+                SplitAnswers(square.substr(1, square.size() - 2), cell);
+            else if (!cell.Black)
+                cell.Letter = square;
             row.Cells.push_back(std::move(cell));
         }
         Model.Rows.push_back(std::move(row));
@@ -408,7 +442,7 @@ private:
 
 // A clue's last "{...}" (after a blank, holding no brace, not markup) is its
 // enumeration; "{}" is none, and a '=' after the '{' is dropped (for an
-// enumeration that opens with '/', '*' or '=').
+// enumeration that opens with a brace mark or '=').
 void SplitEnumeration(std::string &text, std::string &enumeration)
 {
     const std::string trimmed = TrimBlanks(text);
@@ -418,7 +452,7 @@ void SplitEnumeration(std::string &text, std::string &enumeration)
     if (open == std::string::npos || (open > 0 && trimmed[open - 1] != ' ' && trimmed[open - 1] != '\t'))
         return;
     const std::string inside = trimmed.substr(open + 1, trimmed.size() - open - 2);
-    if (inside.find('}') != std::string::npos || (!inside.empty() && (inside[0] == '/' || inside[0] == '*')))
+    if (inside.find('}') != std::string::npos || (!inside.empty() && BraceMarkStyle(inside[0])))
         return;
     enumeration = TrimBlanks(!inside.empty() && inside[0] == '=' ? inside.substr(1) : inside);
     text = TrimBlanks(trimmed.substr(0, open));
@@ -430,7 +464,7 @@ std::string ClueLineText(const std::string &text, const std::vector<TTextRun> &s
 {
     std::string line = WriteBraceMarkup({text, styles});
     if (!enumeration.empty()) {
-        const bool marked = enumeration[0] == '/' || enumeration[0] == '*' || enumeration[0] == '=';
+        const bool marked = BraceMarkStyle(enumeration[0]) || enumeration[0] == '=';
         return line + (line.empty() ? "{" : " {") + (marked ? "=" : "") + enumeration + "}";
     }
     std::string rest = line, found;
@@ -543,11 +577,19 @@ std::string SquareText(const TFullPuzzle &puzzle, const TFullCell &cell)
         return ".";
     const auto characters = SplitUtf8(cell.Answer);
     // A ':' stands in brackets, so that no row reads as a key line ("ABC:").
-    if (characters && characters->size() == 1 && cell.Answer != "#" && cell.Answer != "[" && cell.Answer != ":")
+    if (characters && characters->size() == 1 && cell.Answer != "#" && cell.Answer != "[" && cell.Answer != ":"
+        && cell.OtherAnswers.empty())
         return cell.Answer;
     std::string inside;
-    for (const char c : cell.Answer)
-        inside += c == ']' ? std::string("]]") : std::string(1, c);
+    auto add = [&inside](const std::string &answer) {
+        for (const char c : answer)
+            inside += c == ']' ? std::string("]]") : c == '|' ? std::string("||") : std::string(1, c);
+    };
+    add(cell.Answer);
+    for (const std::string &other : cell.OtherAnswers) {
+        inside += '|';
+        add(other);
+    }
     return "[" + inside + "]";
 }
 
@@ -645,6 +687,8 @@ std::string DumpFullPuzzle(const TFullPuzzle &puzzle)
         {
             const std::string text = ClueLineText(clue.Text, clue.Styles, clue.Enumeration);
             list += std::to_string(clue.Number) + (text.empty() ? "" : " " + text) + "\n";
+            if (!clue.Hint.empty())
+                list += "hint: " + clue.Hint + "\n";
         }
         return list;
     };

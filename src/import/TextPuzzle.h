@@ -12,9 +12,12 @@
 //   solution: none       optional: the grid only shapes the puzzle, its
 //                        letters are no answers
 //   grid:                then rows of cells, '#' for a black cell, "[BAT]"
-//   CAT#                 for a square whose answer has several characters;
-//   ...                  the rows end at a blank line or the next key line,
-//                        and hold no comments ('#' is a cell there)
+//   CAT#                 for a square whose answer has several characters,
+//   [O|A]..              "[O|A]" for a square with more than one right
+//                        answer (the first shown when it is revealed; "||"
+//                        is a '|' of an answer); the rows end at a blank line
+//                        or the next key line, and hold no comments ('#' is a
+//                        cell there)
 //   circles:             optional, after the grid: a map of the same shape,
 //   O...                 'O' for a circled square, '.' (or '#') for others
 //   shading:             optional, after the grid: '*' for a grey square,
@@ -27,9 +30,12 @@
 //   given:               optional, after the grid: 'G' for a letter the
 //   .G..                 puzzle gives, '.' (or '#') for others
 //   across:              one "NUMBER TEXT" line per word, in reading order;
-//   1 Feline {3}         the text may mark {/italic/} and {*bold*} ('\'
-//   down:                before '{', '}' or '\' makes it text), and end with
-//   1 ...                the enumeration in braces: "{4,3}" ("{}" for none)
+//   1 Feline {3}         the text may mark {*bold*}, {/italic/},
+//   hint: Purrs          {_underline_}, {-strike-}, {~subscript~},
+//   down:                {^superscript^} and {%small caps%} ('\' before '{',
+//   1 ...                '}' or '\' makes it text), and end with the
+//                        enumeration in braces: "{4,3}" ("{}" for none);
+//                        a "hint:" line after a clue gives its hint
 #pragma once
 
 #include "ReaderSteps.h"

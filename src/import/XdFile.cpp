@@ -142,7 +142,8 @@ private:
                 headed = true;
                 section = *heading;
                 if (!known.count(section) && warned.insert(section).second)
-                    Warn(int(i + 1), "the section '" + line.substr(2) + "' is not one RunKelvo reads; it is left out");
+                    Warn(int(i + 1), "the section '" + TrimBlanks(line.substr(2))
+                                         + "' is not one RunKelvo reads; it is left out");
                 continue;
             }
             if (line.empty()) {
@@ -488,11 +489,20 @@ private:
                     continue;
                 const auto rebus = Rebus.find(square);
                 const std::string letter = rebus != Rebus.end() ? rebus->second.front() : square;
-                if (LowerAscii(letter) != LowerAscii(cell.Letter)) {
+                // A square with more than one right answer shows the one given.
+                std::vector<std::string> answers{cell.Letter};
+                answers.insert(answers.end(), cell.OtherLetters.begin(), cell.OtherLetters.end());
+                const auto given = std::find_if(answers.begin(), answers.end(), [&letter](const std::string &answer) {
+                    return LowerAscii(answer) == LowerAscii(letter);
+                });
+                if (given == answers.end()) {
                     Warn(start[r].Number, "column " + std::to_string(c + 1) + ": the start grid gives '" + letter
                                               + "', but the answer is '" + cell.Letter + "'; the square starts empty");
                     continue;
                 }
+                std::rotate(answers.begin(), given, given + 1);
+                cell.Letter = answers.front();
+                cell.OtherLetters.assign(answers.begin() + 1, answers.end());
                 cell.Given = true;
             }
         }
