@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // bench-readers: how long the packer takes to read the largest crossword
 // files of the XML and text formats: a 64 x 64 .jpz (bare and zipped) and a
-// 64 x 64 .xd, each with a clue for every row and column. Prints rows in the
+// 64 x 64 .xd, each with a clue for every row and column, and a 21 x 21 .xd
+// as published today, with a design section. Prints rows in the
 // table layout of runkelvo-bench; the target is at most 20 ms for the bare
 // 64 x 64 .jpz at its median.
 //
@@ -67,6 +68,49 @@ std::string Xd()
                 + ". A {/long/} word ~ X\n";
     return text;
 }
+
+// A 21 x 21 .xd as publishers write it today: '.' black squares, a comment,
+// headed sections, clues with markup and hints, and a <style> design that
+// circles, shades and bars squares.
+std::string DesignedXd()
+{
+    constexpr int side = 21;
+    std::string text = "## Metadata\n\ntitle: Designed\nauthor: Bench\n<!-- written by bench-readers -->\n\n## Grid\n\n";
+    for (int row = 1; row <= side; ++row) {
+        for (int col = 1; col <= side; ++col)
+            text += (row % 4 == 0 && col % 4 == 0) ? '.' : Letter(col, row);
+        text += "\n";
+    }
+    text += "\n## Clues\n\n";
+    // Numbered as the player numbers them: every word of two squares or more.
+    int number = 0;
+    std::string across, down;
+    auto black = [](int col, int row) { return row % 4 == 0 && col % 4 == 0; };
+    for (int row = 1; row <= side; ++row)
+        for (int col = 1; col <= side; ++col) {
+            if (black(col, row))
+                continue;
+            const bool startsAcross = (col == 1 || black(col - 1, row)) && col < side && !black(col + 1, row);
+            const bool startsDown = (row == 1 || black(col, row - 1)) && row < side && !black(col, row + 1);
+            if (!startsAcross && !startsDown)
+                continue;
+            ++number;
+            if (startsAcross)
+                across += "A" + std::to_string(number) + ". A {/long/} {_word_} ~ X\nA" + std::to_string(number)
+                    + " ^Hint: a hint\n";
+            if (startsDown)
+                down += "D" + std::to_string(number) + ". A {*down*} word ~ X\n";
+        }
+    text += across + "\n" + down + "\n## Design\n\n<style>\nO { background: circle }\n"
+        "S { background-light: #c0c0c0; background-dark: #0c0c0c }\nT { bar-top: true }\n</style>\n\n";
+    for (int row = 1; row <= side; ++row) {
+        for (int col = 1; col <= side; ++col)
+            // (Top bars on the top row only, where they end no word.)
+            text += black(col, row) ? '.' : row == 1 && col % 2 == 0 ? 'T' : "OS.."[(col + row) % 4];
+        text += "\n";
+    }
+    return text;
+}
 } // namespace
 
 int main(int argc, char **argv)
@@ -77,6 +121,7 @@ int main(int argc, char **argv)
     const std::string jpz = Jpz();
     const std::string zipped = Zip({{"big.xml", jpz}}).toStdString();
     const std::string xd = Xd();
+    const std::string designed = DesignedXd();
     bool met = true;
     const struct {
         const char *Name;
@@ -85,7 +130,8 @@ int main(int argc, char **argv)
         bool Targeted;
     } files[] = {{"reading a 64 x 64 .jpz (ms, median)", jpz, TSourceKind::Jpz, true},
                  {"reading a 64 x 64 zipped .jpz (ms, median)", zipped, TSourceKind::Jpz, false},
-                 {"reading a 64 x 64 .xd (ms, median)", xd, TSourceKind::Xd, false}};
+                 {"reading a 64 x 64 .xd (ms, median)", xd, TSourceKind::Xd, false},
+                 {"reading a 21 x 21 .xd with a design (ms, median)", designed, TSourceKind::Xd, false}};
     for (const auto &file : files) {
         bool ok = true;
         const TStats s = Time(runs, [&] { ok = ReadPuzzleSource(file.Kind, file.Bytes, {}).Ok() && ok; });
