@@ -145,3 +145,54 @@ std::string WriteBenchJpz(const std::string &outPath, const TPuzzleRecord &recor
         return outPath + " is read with another grid or other clues than the benchmark puzzle's";
     return {};
 }
+
+std::string WriteBenchXd(const std::string &outPath, const TPuzzleRecord &record)
+{
+    const TFullPuzzle recorded = FullPuzzleFromRecord(record);
+    TFullPuzzle grid = recorded;
+    grid.FromRecord = false;
+    std::string xd = "## Metadata\n\nTitle: Benchmark\nAuthor: " + grid.Author
+        + "\n<!-- written by runkelvo-bench -->\n\n## Grid\n\n";
+    std::string design;
+    for (int row = 1; row <= grid.Height; ++row) {
+        for (int col = 1; col <= grid.Width; ++col) {
+            xd += grid.IsBlack(col, row) ? "." : grid.Answer(col, row);
+            design += '.';
+        }
+        xd += "\n";
+        design += "\n";
+    }
+    auto answer = [&grid](const TNumberedSquare &start, bool across) {
+        std::string letters;
+        for (const TCell &square : SquaresOfWord(grid, {start.Col, start.Row, across}))
+            letters += grid.Answer(square.Col, square.Row);
+        return letters;
+    };
+    std::string across = "\n## Clues\n\n", down = "\n";
+    for (const TNumberedSquare &start : NumberSquares(grid))
+        for (const bool isAcross : {true, false}) {
+            if (!(isAcross ? start.Across : start.Down))
+                continue;
+            const std::vector<TFullClue> &clues = isAcross ? grid.Across : grid.Down;
+            const auto clue = std::find_if(clues.begin(), clues.end(),
+                                           [&start](const TFullClue &c) { return c.Number == start.Number; });
+            if (clue == clues.end())
+                return "the benchmark puzzle has no clue for the word " + std::to_string(start.Number);
+            (isAcross ? across : down) += std::string(isAcross ? "A" : "D") + std::to_string(start.Number) + ". "
+                + clue->Text + " ~ " + answer(start, isAcross) + "\n";
+        }
+    // A design section as publishers write it, with a rule no square names.
+    xd += across + down + "\n## Design\n\n<style>\nO { background: circle }\n</style>\n\n" + design;
+    const std::string error = WriteFile(outPath, xd);
+    if (!error.empty())
+        return error;
+
+    const TOpenedPuzzle opened = OpenPuzzle(outPath);
+    if (!opened.Errors.empty() || !opened.Warnings.empty())
+        return "the benchmark's .xd file is not read as written: "
+            + (opened.Errors.empty() ? opened.Warnings : opened.Errors).front();
+    if (!(opened.Full.Cells == recorded.Cells && opened.Full.Across == recorded.Across
+          && opened.Full.Down == recorded.Down))
+        return outPath + " is read with another grid or other clues than the benchmark puzzle's";
+    return {};
+}

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// A benchmark puzzle as a file of another program (.puz, .jpz), for timing
+// A benchmark puzzle as a file of another program (.puz, .jpz, .xd), for timing
 // `RunKelvo FILE`.
 #pragma once
 
@@ -17,3 +17,8 @@ std::string WriteBenchPuz(const std::string &outPath, const TPuzzleRecord &recor
 // (runkelvo-pack --open): it must be read without a warning, with the
 // record's grid and clues. Empty on success, else what went wrong.
 std::string WriteBenchJpz(const std::string &outPath, const TPuzzleRecord &record);
+
+// The same as an .xd file as publishers write it today ('.' black squares,
+// headed sections, a comment, a <style> design section), checked the same
+// way.
+std::string WriteBenchXd(const std::string &outPath, const TPuzzleRecord &record);

@@ -4,7 +4,7 @@
 //
 // It builds a 17 x 17, a 21 x 21 and a 23 x 23 puzzle, packs each into a copy
 // of the real player, writes the 17 x 17 and 23 x 23 ones as .puz files and
-// the 21 x 21 one as a bare .jpz file, writes the packer tests' largest
+// the 21 x 21 one as a bare .jpz file and as an .xd file, writes the packer tests' largest
 // fixture (big_scrambled.puz, 31 x 31, scrambled), starts its own Xvfb, and
 // for every run forks the program and watches the X server: the run has
 // painted when the program's top-level window of the player's size for that
@@ -604,6 +604,8 @@ int main(int argc, char *argv[])
     // A .jpz file, opened by the plain player only; its floor shows the same
     // puzzle from a puzzle program.
     TCase jpz = makeCase(21, 2121u, ".jpz", WriteBenchJpz);
+    // The same puzzle as an .xd file, against the same floor.
+    TCase xd = makeCase(21, 2121u, ".xd", WriteBenchXd);
 
     // The largest fixture, as the packer tests write it, opened by the plain
     // player (the key is searched for at every start). The floor shows the
@@ -671,6 +673,7 @@ int main(int argc, char *argv[])
         starts.push_back({{options.Floor, big.Program}, big.Look, &big.Floor, "floor31"});
         starts.push_back({{options.Player, jpz.File}, desktopLook(jpz.Look), &jpz.PlayerFile, "player-jpz21"});
         starts.push_back({{options.Floor, jpz.Program}, jpz.Look, &jpz.Floor, "floor21"});
+        starts.push_back({{options.Player, xd.File}, desktopLook(xd.Look), &xd.PlayerFile, "player-xd21"});
         // Runs alternate between them so that drift on the machine falls on
         // all of them alike; warm-up runs are not counted.
         const int total = options.Warmups + options.Runs;
@@ -751,6 +754,7 @@ int main(int argc, char *argv[])
         for (const TCase &c : cases)
             measure(c.PlayerFile);
         measure(jpz.PlayerFile);
+        measure(xd.PlayerFile);
         std::printf("  RunKelvo FILE.puz and FILE.jpz show the desktop application's menu bar: its windows are "
                     "%d pixels taller%s (the floor has none)\n",
                     highest, lowest == highest ? "" : (", some " + std::to_string(lowest)).c_str());
@@ -804,6 +808,8 @@ int main(int argc, char *argv[])
                     "    the same, big_scrambled.puz, " + bigSize + " (ms)", &big.Player, &big.Floor});
     ways.push_back({"  RunKelvo FILE.jpz, " + size(jpz) + " (ms, p10-p90)",
                     "    the same, RunKelvo FILE.jpz, " + size(jpz) + " (ms)", &jpz.PlayerFile, &jpz.Floor});
+    ways.push_back({"  RunKelvo FILE.xd, " + size(xd) + " (ms, p10-p90)",
+                    "    the same, RunKelvo FILE.xd, " + size(xd) + " (ms)", &xd.PlayerFile, &jpz.Floor});
     for (const TWay &way : ways)
         startRow(way.Start, *way.Player, *way.Floor);
     for (const TWay &way : ways)

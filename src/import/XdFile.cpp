@@ -72,6 +72,8 @@ private:
     bool DropComments(std::vector<std::string> &lines, std::vector<bool> &gone)
     {
         gone.assign(lines.size(), false);
+        if (Bytes.find("<!--") == std::string::npos)
+            return true;
         int openedAt = 0;
         for (size_t i = 0; i < lines.size(); ++i) {
             std::string &line = lines[i];
@@ -255,19 +257,23 @@ private:
             }
             TModelRow row;
             row.Line = line.Number;
+            row.Cells.reserve(squares->size());
             for (const std::string &square : *squares) {
                 TModelCell cell;
-                cell.Void = square == "_";
-                cell.Black = cell.Void || IsBlackMark(square);
+                const char mark = square.size() == 1 ? square[0] : '\0';
+                cell.Void = mark == '_';
+                cell.Black = cell.Void || mark == '#' || mark == '.';
                 if (!cell.Black) {
-                    const auto rebus = Rebus.find(square);
+                    const auto rebus = Rebus.empty() ? Rebus.end() : Rebus.find(square);
                     if (rebus != Rebus.end()) {
                         cell.Letter = rebus->second.front();
                         cell.OtherLetters.assign(rebus->second.begin() + 1, rebus->second.end());
-                    } else if (square != "*") {
+                    } else if (mark != '*') {
                         cell.Letter = square;
+                    } else {
+                        HasStars = true;
                     }
-                    const bool lower = square.size() == 1 && square[0] >= 'a' && square[0] <= 'z';
+                    const bool lower = mark >= 'a' && mark <= 'z';
                     if (lower && Special == "circle")
                         cell.Circled = true;
                     else if (lower && Special == "shaded")
@@ -344,7 +350,8 @@ private:
                 model.AcrossLine = line.Number;
             if (direction == 'D' && model.DownLine == 0)
                 model.DownLine = line.Number;
-            Answers[{direction, number}].Answers.push_back(WithoutSplits(answer));
+            if (HasStars)
+                Answers[{direction, number}].Answers.push_back(WithoutSplits(answer));
             (direction == 'A' ? model.Across : model.Down).push_back(std::move(clue));
         }
         for (const TExtra &extra : extras) {
@@ -358,7 +365,7 @@ private:
             }
             if (extra.Key == "hint")
                 clue->Hint = ReadXdMarkup(extra.Value).Text;
-            else if (extra.Key == "alt" && !extra.Value.empty())
+            else if (extra.Key == "alt" && !extra.Value.empty() && HasStars)
                 Answers[{extra.Direction, extra.Number}].Answers.push_back(WithoutSplits(extra.Value));
         }
         return true;
@@ -401,6 +408,8 @@ private:
     // first.
     bool ResolveStarSquares()
     {
+        if (!HasStars)
+            return true;
         TPuzzleModel &model = Result.Model;
         const std::vector<TNumberedSquare> numbered = NumberSquares(model.Rows);
         auto numberAt = [&numbered](int row, int col) {
@@ -654,6 +663,8 @@ private:
     std::map<std::pair<char, int>, TWordAnswers> Answers;
     std::string Special;
     std::string SplitCharacter;
+    // Whether the grid has '*' squares, whose answers the clue lines give.
+    bool HasStars = false;
 };
 
 // The marks that style what they enclose, "{/" ... "/}" and the like.
