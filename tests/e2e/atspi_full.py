@@ -244,6 +244,82 @@ def barred_jpz(pack, player, fixtures):
     solver.quit()
 
 
+# An .xd file as publishers write it today: '.' black squares, a comment, a
+# second metadata section, a <style> design, a square whose answers are A
+# and O (the key 1 given twice), markup and a hint.
+PUBLISHED_XD = """## metadata
+title: Today
+Rebus: 1=A 1=O
+<!-- written by hand,
+     over two lines -->
+
+## Grid
+C1T.
+ARE.
+TEN.
+
+## Clues
+A1. {/Pet/} ~ CAT
+A1 ^Hint: It purrs
+A5. {_Exist_} ~ ARE
+A6. Number ~ TEN
+D1. Motor ~ CAT
+D2. {-Exist-} ~ ARE
+D3. Ten ~ TEN
+
+## Metadata
+Copyright: Pub
+
+## Design
+<style>
+O { background: circle }
+</style>
+O...
+....
+....
+"""
+
+
+def published_xd(pack, player, fixtures):
+    """An .xd file as written today opens: '.' is black and ends the words,
+    the design circles its square, the clues show no markup; the square with
+    two right answers takes either for Autocheck and for the celebration."""
+    folder = tempfile.mkdtemp(prefix="runkelvo-xd-")
+    path = os.path.join(folder, "today.xd")
+    with open(path, "w", encoding="utf-8") as out:
+        out.write(PUBLISHED_XD)
+    solver = Solver(pack, player, path).start()
+    check(Atspi.Table.get_n_columns(solver.grid) == 4, "the grid is not 4 squares wide")
+    check(fresh_name(solver.square(2, 1)).startswith("Row 2, column 1, 5 across,"), "'.' did not end the words")
+    check(", circled" in fresh_name(solver.square(1, 1)), "the design's circle is missing")
+    entries = [n.get_name() for n in solver.nodes() if n.get_role() == Atspi.Role.LIST_ITEM]
+    check(any(e.endswith("Pet") for e in entries) and not any("{" in e or "~" in e for e in entries),
+          "the clue lists show markup: %r" % entries)
+
+    solver.keys("ctrl+shift+a")
+    for row, letters in enumerate(("cot", "are", "ten"), start=1):
+        solver.click(row, 1)
+        solver.type(letters)
+    solver.reads(1, 2, ", O")
+    check("wrong" not in fresh_name(solver.square(1, 2)), "Autocheck marked the second right answer wrong")
+    solver.click(1, 2)
+    solver.type("x")
+    solver.reads(1, 2, ", X, wrong")
+    solver.click(1, 2)
+    solver.type("a")
+    solver.reads(1, 2, ", A")
+    solver.click(1, 2)
+    solver.type("o")
+    solver.reads(1, 2, ", O")
+    # A right grid: Ctrl+Return celebrates, with no message box.
+    solver.keys("ctrl+Return")
+    for _ in range(20):
+        check(not [w for w in windows("^%s$" % re.escape(solver.title)) if w != solver.window],
+              "a message box appeared for a right grid")
+        xdo("sleep", "0.1")
+    solver.quit()
+
+
 def full_play(pack, player, fixtures):
     switch_accessibility_on()
     rebus_squares(pack, player, fixtures)
@@ -251,6 +327,7 @@ def full_play(pack, player, fixtures):
     clues_notes_and_circles(pack, player, fixtures)
     scrambled_file(pack, player, fixtures)
     barred_jpz(pack, player, fixtures)
+    published_xd(pack, player, fixtures)
 
 
 if __name__ == "__main__":
