@@ -283,6 +283,29 @@ private slots:
                head + "\"solution\": [[\"C\", \"A\", \"T\"], [\"A\", \"R\", \"E\"], [\"T\", \"E\", \"N\"]],"
                       "\"clues\": {\"Diagonal\": [[1, \"x\"]]}}",
                "error: clues of the direction \"Diagonal\" cannot be played: the player has across and down only");
+        // Kinds of puzzle the player does not play: one sentence names the
+        // kind, however many squares carry numbers the player does not give.
+        const std::string solution = "\"solution\": [[\"C\", \"A\", \"T\"], [\"A\", \"R\", \"E\"], [\"T\", \"E\", \"N\"]]";
+        const std::string codes = "\"puzzle\": [[1, 2, 3], [2, 4, 5], [3, 5, 6]], " + solution;
+        const std::string dimensions = "\"dimensions\": {\"width\": 3, \"height\": 3},";
+        const std::string coded = "\"http://crosswordnexus.com/ipuz/coded#1\"";
+        AddRow("a coded puzzle", "a.ipuz", "{\"kind\": [" + coded + "], " + dimensions + codes + ", \"clues\": {}}",
+               "error: this ipuz file holds a coded puzzle; RunKelvo plays crosswords");
+        const std::string both = "{\"kind\": [\"http://ipuz.org/crossword#1\", " + coded + "], " + dimensions;
+        AddRow("a coded puzzle that is called a crossword too", "a.ipuz", both + codes + ", \"clues\": {}}",
+               "error: this ipuz file holds a coded puzzle; RunKelvo plays crosswords");
+        AddRow("a coded puzzle with clues whose numbers are not the player's", "a.ipuz",
+               both + codes + ", \"clues\": {\"Across\": [[1, \"a\"]]}}",
+               "error: this ipuz file holds a coded puzzle; RunKelvo plays crosswords");
+        const std::string numbered = "\"puzzle\": [[1, 2, 3], [4, 0, 0], [5, 0, 0]], " + solution;
+        AddRow("another kind beside a crossword that plays", "a.ipuz",
+               both + numbered + ", \"clues\": {\"Across\": [[1, \"a\"], [4, \"b\"], [5, \"c\"]],"
+                                 " \"Down\": [[1, \"d\"], [2, \"e\"], [3, \"f\"]]}}",
+               Dump(""));
+        AddRow("no clues", "a.ipuz", head + numbered + "}",
+               "error: this ipuz file holds a crossword without clues; RunKelvo plays crosswords with clues");
+        AddRow("empty clue lists", "a.ipuz", head + numbered + ", \"clues\": {\"Across\": [], \"Down\": []}}",
+               "error: this ipuz file holds a crossword without clues; RunKelvo plays crosswords with clues");
     }
     void ipuz() { Check(); }
 
