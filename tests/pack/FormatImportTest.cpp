@@ -193,6 +193,22 @@ private slots:
                        "<word id='1'><cells x='1' y='1'/><cells x='2' y='2'/><cells x='3' y='3'/></word>"),
                "error: this .jpz file has words that run other than across and down (the clue \"a\"); RunKelvo plays"
                " crosswords of across and down words");
+        // What the player does not play is decided before any number is
+        // compared: the word that runs diagonally comes after clues whose
+        // words the player numbers otherwise.
+        const std::string blocked =
+            Replace(plain, "<cell x='3' y='1' solution='T' number='3'/>", "<cell x='3' y='1' type='block'/>");
+        AddRow("a diagonal word after words the player numbers otherwise", "a.jpz",
+               Replace(blocked, "<word id='6' x='3' y='1-3'/>",
+                       "<word id='6'><cells x='1' y='1'/><cells x='2' y='2'/><cells x='3' y='3'/></word>"),
+               "error: this .jpz file has words that run other than across and down (the clue \"f\"); RunKelvo plays"
+               " crosswords of across and down words");
+        AddRow("a list neither across nor down after words the player numbers otherwise", "a.jpz",
+               Replace(blocked, "</crossword>", "<clues><title>Diagonal</title><clue number='1'>g</clue></clues></crossword>"),
+               "error: this .jpz file has a clue list \"Diagonal\" that is neither across nor down; RunKelvo plays"
+               " crosswords of across and down words");
+        AddRow("no clues", "a.jpz", Jpz("crossword-compiler", "", JPZ_CELLS, JPZ_WORDS, ""),
+               "error: this .jpz file holds a crossword without clues; RunKelvo plays crosswords with clues");
         AddRow("other XML", "a.jpz", "<html><body/></html>",
                "error: not a .jpz file: its XML holds <html>, not a crossword-compiler puzzle");
         AddRow("a number the grid does not have", "a.jpz", Replace(plain, "solution='R'/>", "solution='R' number='6'/>"),
