@@ -94,8 +94,6 @@ TSourceKind DetectSourceKind(const std::string &bytes, const std::string &path)
         return TSourceKind::Jpz;
     if (extension == ".xd")
         return TSourceKind::Xd;
-    if (bytes.find('\0') != std::string::npos)
-        return TSourceKind::Unknown;
     // An empty text is the text form's to report.
     if (bytes.find_first_not_of(" \t\r\n", at) == std::string::npos)
         return TSourceKind::Text;

@@ -54,7 +54,8 @@ enum class TSourceKind { Text, Puz, Ipuz, Program, Record, Jpz, Xd, AcrossLite, 
 // Unknown. Content that says nothing
 // falls back on the extension (.puz, .ipuz, .jpz, .xd); then a clue line
 // "A1. ..." or "D1. ..." makes an .xd file, and a line of the text form
-// ("grid:", "across:", ...) the text form. Anything else is Unknown.
+// ("grid:", "across:", ...) the text form, whatever stray bytes (a NUL, say)
+// other lines hold: their reader names the line. Anything else is Unknown.
 TSourceKind DetectSourceKind(const std::string &bytes, const std::string &path);
 
 // The one sentence for a file of no known kind: the formats the packer reads.

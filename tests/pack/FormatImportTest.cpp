@@ -371,6 +371,11 @@ private slots:
         QTest::newRow("an empty text") << "a" << QByteArray("\n \n") << int(TSourceKind::Text);
         QTest::newRow("prose") << "a.txt" << QByteArray("Dear solver,\nhere it is.\n") << int(TSourceKind::Unknown);
         QTest::newRow("binary") << "a" << QByteArray("\x01\x02\x00\x03", 4) << int(TSourceKind::Unknown);
+        // A stray byte is the reader's to report at its line.
+        QTest::newRow("the text form with a NUL byte") << "a" << QByteArray("grid:\nAB\nacross:\n1 A\0B\n", 23)
+                                                      << int(TSourceKind::Text);
+        QTest::newRow("xd clues with a NUL byte") << "a" << QByteArray("Title: x\n\n\nAB\n\n\nA1. x\0 ~ AB\n", 28)
+                                                 << int(TSourceKind::Xd);
     }
     void knowsFilesByContent()
     {

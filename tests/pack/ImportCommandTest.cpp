@@ -89,6 +89,49 @@ private slots:
         QCOMPARE(written.right(17818), ExampleRecord());
     }
 
+    // Packing, --dump and --open take a file for the same format and say
+    // the same about it: a stray byte of a known format is reported at its
+    // line, whatever byte it is.
+    void everyCommandSaysTheSameOfAFile_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("message"); // the one line every command prints; empty when the file plays
+        std::vector<std::string> lines = ExampleLines();
+        lines[8] = std::string("3 Cat\0tle", 10);
+        QTest::newRow("a NUL byte in a clue of a text") << "in.txt" << Q(Lines(lines))
+                                                       << "in.txt:9: the clue text holds the control character U+0000";
+        lines[8] = "3 Cat\x01tle";
+        QTest::newRow("another control byte in a clue of a text")
+            << "in.txt" << Q(Lines(lines)) << "in.txt:9: the clue text holds the control character U+0001";
+        lines = ExampleLines();
+        lines[0] = std::string("author: Jane\0Doe", 16);
+        QTest::newRow("a NUL byte in the first line of a text")
+            << "in" << Q(Lines(lines)) << "in:1: the author holds the control character U+0000";
+    }
+
+    void everyCommandSaysTheSameOfAFile()
+    {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, message);
+        QTemporaryDir folder;
+        WriteFile(folder.filePath(name), bytes);
+        WriteFile(folder.filePath("player"), FakePlayer(100));
+        const QList<QStringList> commands = {{name, "--player", "player", "-o", "out.run"}, {"--dump", name},
+                                             {"--open", name}};
+        for (const QStringList &arguments : commands) {
+            const TRun run = RunPacker(folder.path(), arguments);
+            const QString shown = arguments.join(' ') + ": " + QString::fromUtf8(run.Err);
+            if (message.isEmpty()) {
+                QVERIFY2(run.Exit == 0 && run.Err.isEmpty(), qPrintable(shown));
+                continue;
+            }
+            QVERIFY2(run.Exit == 1, qPrintable(shown));
+            QCOMPARE(QString::fromUtf8(run.Err), message + "\n");
+        }
+    }
+
     void warningsAreFileWarningLinesAndThePuzzleIsPacked()
     {
         QTemporaryDir folder;
