@@ -10,11 +10,13 @@
 
 #include "PuzzleBuilder.h"
 #include "puzzle/FullPuzzle.h"
+#include "puzzle/FullPuzzleCodec.h"
 
 #include <QString>
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 struct TImportOptions {
@@ -44,9 +46,21 @@ constexpr uint32_t GREY_SHADE = 0xC0C0C0;
 
 enum class TSourceKind { Text, Puz, Ipuz, Program, Record, Jpz, Xd, AcrossLite, Unknown };
 
-// What a file holds, known by its content: a puzzle program (an ELF file, one
-// of exactly a program's size, or a larger one whose tail carries a full
-// puzzle), a bare record (RECORD_SIZE bytes opening with a grid size of 1 to
+// How much of a file's start and of its end IsPuzzleProgram looks at.
+constexpr size_t PROGRAM_HEAD_SIZE = 4;
+constexpr size_t PROGRAM_TAIL_SIZE = RECORD_SIZE + FULL_TRAILER_SIZE;
+
+// Whether a file is a puzzle program, known by its content: `head` holds its
+// first bytes and `tail` its last ones (at least PROGRAM_HEAD_SIZE and
+// PROGRAM_TAIL_SIZE of them, or the whole file), `size` is its size. A program
+// is an ELF file, or a file of exactly a program's size whose record opens
+// with a grid size (its high byte zero) and that is no ZIP archive, or a
+// larger one whose tail carries a full puzzle's trailer before the record.
+// No size alone makes a program: a text of a program's size is a text.
+bool IsPuzzleProgram(std::string_view head, std::string_view tail, long long size);
+
+// What a file holds, known by its content: a puzzle program (IsPuzzleProgram),
+// a bare record (RECORD_SIZE bytes opening with a grid size of 1 to
 // MAX_GRID), the .puz header magic anywhere in it, a ZIP archive (a zipped
 // .jpz), a JSON object (an ipuz file), an Across Lite text ("<ACROSS PUZZLE>"
 // on its first line), XML that names a crossword-compiler root or a

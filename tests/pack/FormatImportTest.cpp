@@ -371,6 +371,16 @@ private slots:
         QTest::newRow("an empty text") << "a" << QByteArray("\n \n") << int(TSourceKind::Text);
         QTest::newRow("prose") << "a.txt" << QByteArray("Dear solver,\nhere it is.\n") << int(TSourceKind::Unknown);
         QTest::newRow("binary") << "a" << QByteArray("\x01\x02\x00\x03", 4) << int(TSourceKind::Unknown);
+        // A program is known by its content, never by its size alone.
+        const int programSize = 579717;
+        QByteArray program(programSize - 17818, 'x');
+        program += QByteArray("\x05\x00", 2) + QByteArray(17816, '\0'); // a record of a 5 x 5 grid
+        QTest::newRow("a program of a stand-in player") << "a" << program << int(TSourceKind::Program);
+        QByteArray text("author: x\ngrid:\nAB\n");
+        QTest::newRow("a text of a program's size") << "a.run" << text.leftJustified(programSize, '\n')
+                                                    << int(TSourceKind::Text);
+        QTest::newRow("a ZIP archive of a program's size")
+            << "a" << QByteArray("PK\x03\x04", 4).leftJustified(programSize, '\0') << int(TSourceKind::Jpz);
         // A stray byte is the reader's to report at its line.
         QTest::newRow("the text form with a NUL byte") << "a" << QByteArray("grid:\nAB\nacross:\n1 A\0B\n", 23)
                                                       << int(TSourceKind::Text);

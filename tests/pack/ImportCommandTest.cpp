@@ -30,6 +30,16 @@ const char *const EXAMPLE_IPUZ =
     "  }\n"
     "}\n";
 
+// The 2 x 2 grid AB / CD.
+const char *const TINY_JPZ =
+    "<?xml version='1.0'?><crossword-compiler><rectangular-puzzle><crossword><grid width='2' height='2'>"
+    "<cell x='1' y='1' solution='A' number='1'/><cell x='2' y='1' solution='B' number='2'/>"
+    "<cell x='1' y='2' solution='C' number='3'/><cell x='2' y='2' solution='D'/></grid>"
+    "<word id='1' x='1-2' y='1'/><word id='2' x='1-2' y='2'/><word id='3' x='1' y='1-2'/><word id='4' x='2' y='1-2'/>"
+    "<clues><title>Across</title><clue word='1'>ab</clue><clue word='2'>cd</clue></clues>"
+    "<clues><title>Down</title><clue word='3'>ac</clue><clue word='4'>bd</clue></clues>"
+    "</crossword></rectangular-puzzle></crossword-compiler>";
+
 QByteArray ExampleRecord()
 {
     return RecordAsBytes(BuildText(ExampleText()).Record);
@@ -108,6 +118,17 @@ private slots:
         lines[0] = std::string("author: Jane\0Doe", 16);
         QTest::newRow("a NUL byte in the first line of a text")
             << "in" << Q(Lines(lines)) << "in:1: the author holds the control character U+0000";
+        // Size alone makes no program, and what is larger than a puzzle file
+        // may be is refused unread by every command.
+        QTest::newRow("a text of a program's size") << "in.txt" << Q(ExampleText()).leftJustified(579717, '\n') << "";
+        QTest::newRow("a .jpz of a program's size")
+            << "in.jpz" << QByteArray(TINY_JPZ).leftJustified(579717, ' ') << "";
+        QTest::newRow("a .jpz larger than a puzzle file may be")
+            << "big.jpz" << QByteArray(TINY_JPZ).leftJustified(1100000, ' ')
+            << "big.jpz: is 1100000 bytes; a puzzle file is at most 1048576";
+        QTest::newRow("a larger file that ends like a program's record")
+            << "big.txt" << Q(ExampleText()).leftJustified(1100000, '\n') + ExampleRecord()
+            << "big.txt: is 1117818 bytes; a puzzle file is at most 1048576";
     }
 
     void everyCommandSaysTheSameOfAFile()
