@@ -278,24 +278,6 @@ TIoResult WriteFileAtomically(const std::string &path, const std::string &bytes,
     return {};
 }
 
-TIoResult ReadRecordTail(const std::string &path, TPuzzleRecord &record)
-{
-    TIoResult result;
-    off_t size = 0;
-    const int fd = OpenRegular(path, size, result);
-    if (fd < 0)
-        return result;
-    const off_t start = size > RECORD_SIZE ? size - RECORD_SIZE : 0;
-    std::string tail(static_cast<size_t>(size - start), '\0');
-    if (!ReadAt(fd, tail.data(), tail.size(), start)) {
-        result = ErrnoFailure(path, "cannot read", errno);
-        ::close(fd);
-        return result;
-    }
-    ::close(fd);
-    return RecordAtEnd(path, tail, record);
-}
-
 TIoResult ReadFileEnds(const std::string &path, size_t headSize, size_t tailSize, TFileEnds &ends)
 {
     TIoResult result;

@@ -63,10 +63,9 @@ TIoResult WriteFileAtomically(const std::string &path, const std::string &bytes,
 TIoResult PuzzleAtEnd(const std::string &name, const std::string &bytes, TFullPuzzle &full,
                       TPuzzleRecord &record, bool &hasFull);
 
-// The last RECORD_SIZE bytes of a puzzle program or of a record file; refused
-// when the file is shorter or its grid size is outside 1 to MAX_GRID.
-TIoResult ReadRecordTail(const std::string &path, TPuzzleRecord &record);
-// The same for the bytes of a whole file already read; `name` names it in messages.
+// The record in the last RECORD_SIZE bytes of a puzzle program or of a
+// record file; refused when `bytes` are fewer or the grid size is outside 1
+// to MAX_GRID. `name` names the file in messages.
 TIoResult RecordAtEnd(const std::string &name, const std::string &bytes, TPuzzleRecord &record);
 
 // The first `headSize` and the last `tailSize` bytes of a regular file (all
