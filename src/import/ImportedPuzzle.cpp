@@ -28,13 +28,22 @@ std::string LowerExtension(const std::string &path)
 }
 } // namespace
 
+bool IsPuzzleProgram(std::string_view head, std::string_view tail, long long size)
+{
+    if (head.substr(0, 4) == "\x7F" "ELF")
+        return true;
+    if (size == PROGRAM_FILE_SIZE && tail.size() >= RECORD_SIZE)
+        // GridSize is the record's first field, 1 to MAX_GRID in a sound
+        // record; a damaged one still makes a program, whose record is refused.
+        return tail[tail.size() - RECORD_SIZE + 1] == '\0' && !LooksLikeZip(std::string(head.substr(0, 4)));
+    // A program that carries a full puzzle: the trailer sits before the record.
+    return size > PROGRAM_FILE_SIZE + static_cast<long long>(FULL_TRAILER_SIZE) && tail.size() >= PROGRAM_TAIL_SIZE
+        && FullPuzzleLength(tail.data() + tail.size() - PROGRAM_TAIL_SIZE);
+}
+
 TSourceKind DetectSourceKind(const std::string &bytes, const std::string &path)
 {
-    if (StartsWith(bytes, 0, "\x7F" "ELF") || static_cast<long long>(bytes.size()) == PROGRAM_FILE_SIZE)
-        return TSourceKind::Program;
-    // A program that carries a full puzzle: the trailer sits before the record.
-    if (static_cast<long long>(bytes.size()) > PROGRAM_FILE_SIZE + static_cast<long long>(FULL_TRAILER_SIZE)
-        && FullPuzzleLength(bytes.data() + bytes.size() - RECORD_SIZE - FULL_TRAILER_SIZE))
+    if (IsPuzzleProgram(bytes, bytes, static_cast<long long>(bytes.size())))
         return TSourceKind::Program;
     // A record's clue could hold the .puz magic, so records are known first.
     if (bytes.size() == RECORD_SIZE && static_cast<uint8_t>(bytes[1]) == 0 && bytes[0] >= 1 && bytes[0] <= MAX_GRID)
@@ -65,8 +74,6 @@ TSourceKind DetectSourceKind(const std::string &bytes, const std::string &path)
         return TSourceKind::Jpz;
     if (extension == ".xd")
         return TSourceKind::Xd;
-    if (bytes.find('\0') != std::string::npos)
-        return TSourceKind::Unknown;
     // An empty text is the text form's to report.
     if (bytes.find_first_not_of(" \t\r\n", at) == std::string::npos)
         return TSourceKind::Text;

@@ -4,14 +4,28 @@
 #pragma once
 
 #include "ReaderSteps.h"
+#include "puzzle/FullPuzzleCodec.h"
 
 #include <string>
+#include <string_view>
 
 enum class TSourceKind { Text, Puz, Ipuz, Program, Record, Jpz, Xd, AcrossLite, Unknown };
 
-// What a file holds, known by its content: a puzzle program (an ELF file, one
-// of exactly a program's size, or a larger one whose tail carries a full
-// puzzle), a bare record (RECORD_SIZE bytes opening with a grid size of 1 to
+// How much of a file's start and of its end IsPuzzleProgram looks at.
+constexpr size_t PROGRAM_HEAD_SIZE = 4;
+constexpr size_t PROGRAM_TAIL_SIZE = RECORD_SIZE + FULL_TRAILER_SIZE;
+
+// Whether a file is a puzzle program, known by its content: `head` holds its
+// first bytes and `tail` its last ones (at least PROGRAM_HEAD_SIZE and
+// PROGRAM_TAIL_SIZE of them, or the whole file), `size` is its size. A program
+// is an ELF file, or a file of exactly a program's size whose record opens
+// with a grid size (its high byte zero) and that is no ZIP archive, or a
+// larger one whose tail carries a full puzzle's trailer before the record.
+// No size alone makes a program: a text of a program's size is a text.
+bool IsPuzzleProgram(std::string_view head, std::string_view tail, long long size);
+
+// What a file holds, known by its content: a puzzle program (IsPuzzleProgram),
+// a bare record (RECORD_SIZE bytes opening with a grid size of 1 to
 // MAX_GRID), the .puz header magic anywhere in it, a ZIP archive (a zipped
 // .jpz), a JSON object (an ipuz file), an Across Lite text ("<ACROSS PUZZLE>"
 // on its first line), XML that names a crossword-compiler root or a
@@ -19,7 +33,8 @@ enum class TSourceKind { Text, Puz, Ipuz, Program, Record, Jpz, Xd, AcrossLite, 
 // Unknown. Content that says nothing
 // falls back on the extension (.puz, .ipuz, .jpz, .xd); then a clue line
 // "A1. ..." or "D1. ..." makes an .xd file, and a line of the text form
-// ("grid:", "across:", ...) the text form. Anything else is Unknown.
+// ("grid:", "across:", ...) the text form, whatever stray bytes (a NUL, say)
+// other lines hold: their reader names the line. Anything else is Unknown.
 TSourceKind DetectSourceKind(const std::string &bytes, const std::string &path);
 
 // The one sentence for a file of no known kind: the formats the packer reads.

@@ -55,7 +55,8 @@ public:
     void Read()
     {
         QJsonObject root;
-        if (!Parse(root) || !CheckKind(root) || !ReadDimensions(root) || !ReadGrids(root) || !ReadClues(root))
+        if (!Parse(root) || !CheckKind(root) || !ReadDimensions(root) || !ReadGrids(root) || !CheckPlayable(root)
+            || !ReadClues(root))
             return;
         Result.Model.Title = Text(root.value("title"));
         Result.Model.Copyright = Text(root.value("copyright"));
@@ -100,6 +101,22 @@ private:
         return true;
     }
 
+    // The kinds a "kind" list may name besides crosswords, by the last part
+    // of their address: "http://ipuz.org/sudoku#1" is a sudoku.
+    static std::string KindName(const std::string &address)
+    {
+        const size_t slash = address.rfind('/');
+        if (slash == std::string::npos)
+            return {};
+        const std::string name = address.substr(slash + 1, address.find('#', slash) - slash - 1);
+        const std::map<std::string, std::string> known = {
+            {"acrostic", "an acrostic"}, {"sudoku", "a sudoku"}, {"wordsearch", "a word search"},
+            {"fill", "a fill-in"}, {"answer", "an answer puzzle"}, {"block", "a block puzzle"},
+            {"coded", "a coded puzzle"}};
+        const auto found = known.find(name);
+        return found == known.end() ? std::string() : found->second;
+    }
+
     bool CheckKind(const QJsonObject &root)
     {
         const QJsonValue kind = root.value("kind");
@@ -108,21 +125,19 @@ private:
             return false;
         }
         std::string kinds;
+        bool crossword = false;
         for (const QJsonValue &entry : kind.toArray()) {
             const std::string name = Utf8(entry.toString());
             if (name.rfind("http://ipuz.org/crossword", 0) == 0 || name.rfind("https://ipuz.org/crossword", 0) == 0)
-                return true;
+                crossword = true;
+            else if (OtherKind.empty())
+                OtherKind = KindName(name);
             kinds += (kinds.empty() ? "" : ", ") + Shown(entry);
         }
-        // "http://ipuz.org/sudoku#1": the kind's name, for one sentence on it.
-        const std::string first = kind.toArray().isEmpty() ? std::string() : Utf8(kind.toArray().at(0).toString());
-        const size_t slash = first.rfind('/');
-        const std::string name = slash == std::string::npos ? std::string() : first.substr(slash + 1, first.find('#') - slash - 1);
-        const std::map<std::string, std::string> known = {
-            {"acrostic", "an acrostic"}, {"sudoku", "a sudoku"}, {"wordsearch", "a word search"},
-            {"fill", "a fill-in"}, {"answer", "an answer puzzle"}, {"block", "a block puzzle"}};
-        if (first.rfind("http://ipuz.org/", 0) == 0 && known.count(name)) {
-            Error("this ipuz file holds " + known.at(name) + "; RunKelvo plays crosswords");
+        if (crossword)
+            return true;
+        if (!OtherKind.empty()) {
+            Error("this ipuz file holds " + OtherKind + "; RunKelvo plays crosswords");
             return false;
         }
         Error("the ipuz file is not a crossword (its kind is " + (kinds.empty() ? std::string("empty") : kinds) + ")");
@@ -260,6 +275,40 @@ private:
         return true;
     }
 
+    // Whether the file has a clue in any list.
+    static bool HasClues(const QJsonObject &root)
+    {
+        const QJsonValue clues = root.value("clues");
+        if (!clues.isObject())
+            return !clues.isUndefined() && !clues.isNull();
+        const QJsonObject lists = clues.toObject();
+        return std::any_of(lists.begin(), lists.end(),
+                           [](const auto &list) { return !list.isArray() || !list.toArray().isEmpty(); });
+    }
+
+    // A crossword without clues, or one whose "kind" list also names a kind
+    // of puzzle the player does not play (a coded puzzle numbers every
+    // square by its letter) and whose numbers are not the player's, is that
+    // other kind: one sentence names it, rather than an error for each
+    // square whose number differs.
+    bool CheckPlayable(const QJsonObject &root)
+    {
+        if (NumberSquares(Result.Model.Rows).empty())
+            return true;
+        if (!HasClues(root) && OtherKind.empty()) {
+            Error("this ipuz file holds a crossword without clues; RunKelvo plays crosswords with clues");
+            return false;
+        }
+        if (OtherKind.empty())
+            return true;
+        std::vector<TPuzzleError> numbering;
+        CheckShownNumbers(Result.Model.Rows, Labels, numbering);
+        if (HasClues(root) && numbering.empty())
+            return true;
+        Error("this ipuz file holds " + OtherKind + "; RunKelvo plays crosswords");
+        return false;
+    }
+
     bool ReadClues(const QJsonObject &root)
     {
         const QJsonValue clues = root.value("clues");
@@ -365,6 +414,9 @@ private:
     size_t Height = 0;
     QString Block = QStringLiteral("#");
     std::vector<TShownNumber> Labels;
+    // The first kind of puzzle besides crosswords that the "kind" list names
+    // ("a coded puzzle"); empty for none.
+    std::string OtherKind;
 };
 } // namespace
 

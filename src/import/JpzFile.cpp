@@ -411,11 +411,20 @@ private:
         return std::nullopt;
     }
 
-    bool ReadClues(const TXmlNode &crossword)
+    // A clue as the file gives it: its node, the squares of its word (when
+    // it names one the file has) and the way it runs.
+    struct TClueNode {
+        const TXmlNode *Node = nullptr;
+        const std::vector<TCell> *Squares = nullptr;
+        bool Across = true;
+    };
+
+    // Every clue with the way it runs: across or down by its word's squares,
+    // else by its list's title. A word that runs any other way, or a list
+    // that is neither across nor down, makes the puzzle one the player does
+    // not play; that is said once, before any number is compared.
+    bool ClueDirections(const TXmlNode &crossword, std::vector<TClueNode> &clues)
     {
-        const TFullPuzzle shape = ShapeOf(Result.Model.Rows);
-        const std::vector<TNumberedSquare> starts = NumberSquares(shape);
-        std::vector<TFileClue> clues;
         for (const TXmlNode &list : crossword.Children) {
             if (list.Name != "clues")
                 continue;
@@ -429,19 +438,17 @@ private:
             for (const TXmlNode &node : list.Children) {
                 if (node.Name != "clue")
                     continue;
-                TFileClue clue;
-                TStyledText text = ReduceStyledHtml(node.Html());
-                clue.Clue.Text = std::move(text.Text);
-                clue.Clue.Styles = std::move(text.Styles);
-                clue.Clue.Enumeration = TrimBlanks(node.Attribute("format"));
-                const std::string name = "the clue \"" + clue.Clue.Text.substr(0, 40) + "\"";
+                TClueNode clue;
+                clue.Node = &node;
                 const auto found = Words.find(node.Attribute("word"));
                 std::optional<bool> direction;
                 if (found != Words.end()) {
+                    clue.Squares = &found->second;
                     direction = Direction(found->second);
                     if (!direction && found->second.size() > 1) {
-                        Error("this .jpz file has words that run other than across and down (" + name
-                              + "); RunKelvo plays crosswords of across and down words");
+                        Error("this .jpz file has words that run other than across and down (the clue \""
+                              + ReduceHtml(node.Html()).substr(0, 40)
+                              + "\"); RunKelvo plays crosswords of across and down words");
                         return false;
                     }
                 }
@@ -453,35 +460,60 @@ private:
                     return false;
                 }
                 clue.Across = *direction;
-                const std::string way = clue.Across ? "across" : "down";
-                if (found != Words.end() && !found->second.empty()) {
-                    const TCell start = found->second.front();
-                    const auto square = std::find_if(starts.begin(), starts.end(), [&](const TNumberedSquare &s) {
-                        return s.Row == start.Row && s.Col == start.Col && (clue.Across ? s.Across : s.Down);
-                    });
-                    if (square == starts.end()) {
-                        const std::string article = clue.Across ? "an " : "a ";
-                        Error(SquareName(start.Row, start.Col) + ": the file starts " + article + way + " word here ("
-                              + name + "), but the player starts no " + way + " word in this square");
-                        continue;
-                    }
-                    const int length = static_cast<int>(
-                        SquaresOfWord(shape, {start.Col, start.Row, clue.Across}).size());
-                    if (found->second.size() > 1 && static_cast<int>(found->second.size()) != length) {
-                        Error(SquareName(start.Row, start.Col) + ": the file's " + way + " word here is "
-                              + std::to_string(found->second.size()) + " squares long, but the player's is "
-                              + std::to_string(length));
-                        continue;
-                    }
-                    clue.Clue.Number = square->Number;
-                } else if (const auto number = Whole(node.Attribute("number"))) {
-                    clue.Clue.Number = *number;
-                } else {
-                    Error(way + " " + name + " names no word and no number");
+                clues.push_back(clue);
+            }
+        }
+        return true;
+    }
+
+    bool ReadClues(const TXmlNode &crossword)
+    {
+        std::vector<TClueNode> nodes;
+        if (!ClueDirections(crossword, nodes))
+            return false;
+        const TFullPuzzle shape = ShapeOf(Result.Model.Rows);
+        const std::vector<TNumberedSquare> starts = NumberSquares(shape);
+        if (nodes.empty() && !starts.empty()) {
+            Error("this .jpz file holds a crossword without clues; RunKelvo plays crosswords with clues");
+            return false;
+        }
+        std::vector<TFileClue> clues;
+        for (const TClueNode &node : nodes) {
+            TFileClue clue;
+            TStyledText text = ReduceStyledHtml(node.Node->Html());
+            clue.Clue.Text = std::move(text.Text);
+            clue.Clue.Styles = std::move(text.Styles);
+            clue.Clue.Enumeration = TrimBlanks(node.Node->Attribute("format"));
+            clue.Across = node.Across;
+            const std::string name = "the clue \"" + clue.Clue.Text.substr(0, 40) + "\"";
+            const std::string way = clue.Across ? "across" : "down";
+            if (node.Squares && !node.Squares->empty()) {
+                const TCell start = node.Squares->front();
+                const auto square = std::find_if(starts.begin(), starts.end(), [&](const TNumberedSquare &s) {
+                    return s.Row == start.Row && s.Col == start.Col && (clue.Across ? s.Across : s.Down);
+                });
+                if (square == starts.end()) {
+                    const std::string article = clue.Across ? "an " : "a ";
+                    Error(SquareName(start.Row, start.Col) + ": the file starts " + article + way + " word here ("
+                          + name + "), but the player starts no " + way + " word in this square");
                     continue;
                 }
-                clues.push_back(std::move(clue));
+                const int length =
+                    static_cast<int>(SquaresOfWord(shape, {start.Col, start.Row, clue.Across}).size());
+                if (node.Squares->size() > 1 && static_cast<int>(node.Squares->size()) != length) {
+                    Error(SquareName(start.Row, start.Col) + ": the file's " + way + " word here is "
+                          + std::to_string(node.Squares->size()) + " squares long, but the player's is "
+                          + std::to_string(length));
+                    continue;
+                }
+                clue.Clue.Number = square->Number;
+            } else if (const auto number = Whole(node.Node->Attribute("number"))) {
+                clue.Clue.Number = *number;
+            } else {
+                Error(way + " " + name + " names no word and no number");
+                continue;
             }
+            clues.push_back(std::move(clue));
         }
         if (!Result.Ok())
             return false;

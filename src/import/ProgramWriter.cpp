@@ -5,6 +5,7 @@
 #include "puzzle/FullPuzzleCodec.h"
 #include "puzzle/StartUp.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -277,22 +278,22 @@ TIoResult WriteFileAtomically(const std::string &path, const std::string &bytes,
     return {};
 }
 
-TIoResult ReadRecordTail(const std::string &path, TPuzzleRecord &record)
+TIoResult ReadFileEnds(const std::string &path, size_t headSize, size_t tailSize, TFileEnds &ends)
 {
     TIoResult result;
     off_t size = 0;
     const int fd = OpenRegular(path, size, result);
     if (fd < 0)
         return result;
-    const off_t start = size > RECORD_SIZE ? size - RECORD_SIZE : 0;
-    std::string tail(static_cast<size_t>(size - start), '\0');
-    if (!ReadAt(fd, tail.data(), tail.size(), start)) {
+    const size_t whole = static_cast<size_t>(size);
+    ends.Size = size;
+    ends.Head.assign(std::min(headSize, whole), '\0');
+    ends.Tail.assign(std::min(tailSize, whole), '\0');
+    if (!ReadAt(fd, ends.Head.data(), ends.Head.size(), 0)
+        || !ReadAt(fd, ends.Tail.data(), ends.Tail.size(), static_cast<off_t>(whole - ends.Tail.size())))
         result = ErrnoFailure(path, "cannot read", errno);
-        ::close(fd);
-        return result;
-    }
     ::close(fd);
-    return RecordAtEnd(path, tail, record);
+    return result;
 }
 
 TIoResult RecordAtEnd(const std::string &name, const std::string &bytes, TPuzzleRecord &record)

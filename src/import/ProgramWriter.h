@@ -63,11 +63,20 @@ TIoResult WriteFileAtomically(const std::string &path, const std::string &bytes,
 TIoResult PuzzleAtEnd(const std::string &name, const std::string &bytes, TFullPuzzle &full,
                       TPuzzleRecord &record, bool &hasFull);
 
-// The last RECORD_SIZE bytes of a puzzle program or of a record file; refused
-// when the file is shorter or its grid size is outside 1 to MAX_GRID.
-TIoResult ReadRecordTail(const std::string &path, TPuzzleRecord &record);
-// The same for the bytes of a whole file already read; `name` names it in messages.
+// The record in the last RECORD_SIZE bytes of a puzzle program or of a
+// record file; refused when `bytes` are fewer or the grid size is outside 1
+// to MAX_GRID. `name` names the file in messages.
 TIoResult RecordAtEnd(const std::string &name, const std::string &bytes, TPuzzleRecord &record);
+
+// The first `headSize` and the last `tailSize` bytes of a regular file (all
+// of it when it is shorter) and its size: what a file too large to read
+// whole is known by.
+struct TFileEnds {
+    std::string Head;
+    std::string Tail;
+    long long Size = 0;
+};
+TIoResult ReadFileEnds(const std::string &path, size_t headSize, size_t tailSize, TFileEnds &ends);
 
 // The RunKelvo program in the folder of the running executable; `argv0` is
 // the fallback when /proc/self/exe cannot be read.

@@ -194,6 +194,22 @@ private slots:
                        "<word id='1'><cells x='1' y='1'/><cells x='2' y='2'/><cells x='3' y='3'/></word>"),
                "error: this .jpz file has words that run other than across and down (the clue \"a\"); RunKelvo plays"
                " crosswords of across and down words");
+        // What the player does not play is decided before any number is
+        // compared: the word that runs diagonally comes after clues whose
+        // words the player numbers otherwise.
+        const std::string blocked =
+            Replace(plain, "<cell x='3' y='1' solution='T' number='3'/>", "<cell x='3' y='1' type='block'/>");
+        AddRow("a diagonal word after words the player numbers otherwise", "a.jpz",
+               Replace(blocked, "<word id='6' x='3' y='1-3'/>",
+                       "<word id='6'><cells x='1' y='1'/><cells x='2' y='2'/><cells x='3' y='3'/></word>"),
+               "error: this .jpz file has words that run other than across and down (the clue \"f\"); RunKelvo plays"
+               " crosswords of across and down words");
+        AddRow("a list neither across nor down after words the player numbers otherwise", "a.jpz",
+               Replace(blocked, "</crossword>", "<clues><title>Diagonal</title><clue number='1'>g</clue></clues></crossword>"),
+               "error: this .jpz file has a clue list \"Diagonal\" that is neither across nor down; RunKelvo plays"
+               " crosswords of across and down words");
+        AddRow("no clues", "a.jpz", Jpz("crossword-compiler", "", JPZ_CELLS, JPZ_WORDS, ""),
+               "error: this .jpz file holds a crossword without clues; RunKelvo plays crosswords with clues");
         AddRow("other XML", "a.jpz", "<html><body/></html>",
                "error: not a .jpz file: its XML holds <html>, not a crossword-compiler puzzle");
         AddRow("a number the grid does not have", "a.jpz", Replace(plain, "solution='R'/>", "solution='R' number='6'/>"),
@@ -376,6 +392,29 @@ private slots:
                head + "\"solution\": [[\"C\", \"A\", \"T\"], [\"A\", \"R\", \"E\"], [\"T\", \"E\", \"N\"]],"
                       "\"clues\": {\"Diagonal\": [[1, \"x\"]]}}",
                "error: clues of the direction \"Diagonal\" cannot be played: the player has across and down only");
+        // Kinds of puzzle the player does not play: one sentence names the
+        // kind, however many squares carry numbers the player does not give.
+        const std::string solution = "\"solution\": [[\"C\", \"A\", \"T\"], [\"A\", \"R\", \"E\"], [\"T\", \"E\", \"N\"]]";
+        const std::string codes = "\"puzzle\": [[1, 2, 3], [2, 4, 5], [3, 5, 6]], " + solution;
+        const std::string dimensions = "\"dimensions\": {\"width\": 3, \"height\": 3},";
+        const std::string coded = "\"http://crosswordnexus.com/ipuz/coded#1\"";
+        AddRow("a coded puzzle", "a.ipuz", "{\"kind\": [" + coded + "], " + dimensions + codes + ", \"clues\": {}}",
+               "error: this ipuz file holds a coded puzzle; RunKelvo plays crosswords");
+        const std::string both = "{\"kind\": [\"http://ipuz.org/crossword#1\", " + coded + "], " + dimensions;
+        AddRow("a coded puzzle that is called a crossword too", "a.ipuz", both + codes + ", \"clues\": {}}",
+               "error: this ipuz file holds a coded puzzle; RunKelvo plays crosswords");
+        AddRow("a coded puzzle with clues whose numbers are not the player's", "a.ipuz",
+               both + codes + ", \"clues\": {\"Across\": [[1, \"a\"]]}}",
+               "error: this ipuz file holds a coded puzzle; RunKelvo plays crosswords");
+        const std::string numbered = "\"puzzle\": [[1, 2, 3], [4, 0, 0], [5, 0, 0]], " + solution;
+        AddRow("another kind beside a crossword that plays", "a.ipuz",
+               both + numbered + ", \"clues\": {\"Across\": [[1, \"a\"], [4, \"b\"], [5, \"c\"]],"
+                                 " \"Down\": [[1, \"d\"], [2, \"e\"], [3, \"f\"]]}}",
+               Dump(""));
+        AddRow("no clues", "a.ipuz", head + numbered + "}",
+               "error: this ipuz file holds a crossword without clues; RunKelvo plays crosswords with clues");
+        AddRow("empty clue lists", "a.ipuz", head + numbered + ", \"clues\": {\"Across\": [], \"Down\": []}}",
+               "error: this ipuz file holds a crossword without clues; RunKelvo plays crosswords with clues");
     }
     void ipuz() { Check(); }
 
@@ -428,6 +467,21 @@ private slots:
         QTest::newRow("an empty text") << "a" << QByteArray("\n \n") << int(TSourceKind::Text);
         QTest::newRow("prose") << "a.txt" << QByteArray("Dear solver,\nhere it is.\n") << int(TSourceKind::Unknown);
         QTest::newRow("binary") << "a" << QByteArray("\x01\x02\x00\x03", 4) << int(TSourceKind::Unknown);
+        // A program is known by its content, never by its size alone.
+        const int programSize = 579717;
+        QByteArray program(programSize - 17818, 'x');
+        program += QByteArray("\x05\x00", 2) + QByteArray(17816, '\0'); // a record of a 5 x 5 grid
+        QTest::newRow("a program of a stand-in player") << "a" << program << int(TSourceKind::Program);
+        QByteArray text("author: x\ngrid:\nAB\n");
+        QTest::newRow("a text of a program's size") << "a.run" << text.leftJustified(programSize, '\n')
+                                                    << int(TSourceKind::Text);
+        QTest::newRow("a ZIP archive of a program's size")
+            << "a" << QByteArray("PK\x03\x04", 4).leftJustified(programSize, '\0') << int(TSourceKind::Jpz);
+        // A stray byte is the reader's to report at its line.
+        QTest::newRow("the text form with a NUL byte") << "a" << QByteArray("grid:\nAB\nacross:\n1 A\0B\n", 23)
+                                                      << int(TSourceKind::Text);
+        QTest::newRow("xd clues with a NUL byte") << "a" << QByteArray("Title: x\n\n\nAB\n\n\nA1. x\0 ~ AB\n", 28)
+                                                 << int(TSourceKind::Xd);
     }
     void knowsFilesByContent()
     {

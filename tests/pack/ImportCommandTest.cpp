@@ -30,6 +30,16 @@ const char *const EXAMPLE_IPUZ =
     "  }\n"
     "}\n";
 
+// The 2 x 2 grid AB / CD.
+const char *const TINY_JPZ =
+    "<?xml version='1.0'?><crossword-compiler><rectangular-puzzle><crossword><grid width='2' height='2'>"
+    "<cell x='1' y='1' solution='A' number='1'/><cell x='2' y='1' solution='B' number='2'/>"
+    "<cell x='1' y='2' solution='C' number='3'/><cell x='2' y='2' solution='D'/></grid>"
+    "<word id='1' x='1-2' y='1'/><word id='2' x='1-2' y='2'/><word id='3' x='1' y='1-2'/><word id='4' x='2' y='1-2'/>"
+    "<clues><title>Across</title><clue word='1'>ab</clue><clue word='2'>cd</clue></clues>"
+    "<clues><title>Down</title><clue word='3'>ac</clue><clue word='4'>bd</clue></clues>"
+    "</crossword></rectangular-puzzle></crossword-compiler>";
+
 QByteArray ExampleRecord()
 {
     return RecordAsBytes(BuildText(ExampleText()).Record);
@@ -87,6 +97,60 @@ private slots:
         const QByteArray written = ReadFile(folder.filePath(output));
         QCOMPARE(written.size(), 579717);
         QCOMPARE(written.right(17818), ExampleRecord());
+    }
+
+    // Packing, --dump and --open take a file for the same format and say
+    // the same about it: a stray byte of a known format is reported at its
+    // line, whatever byte it is.
+    void everyCommandSaysTheSameOfAFile_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("message"); // the one line every command prints; empty when the file plays
+        std::vector<std::string> lines = ExampleLines();
+        lines[8] = std::string("3 Cat\0tle", 10);
+        QTest::newRow("a NUL byte in a clue of a text") << "in.txt" << Q(Lines(lines))
+                                                       << "in.txt:9: the clue text holds the control character U+0000";
+        lines[8] = "3 Cat\x01tle";
+        QTest::newRow("another control byte in a clue of a text")
+            << "in.txt" << Q(Lines(lines)) << "in.txt:9: the clue text holds the control character U+0001";
+        lines = ExampleLines();
+        lines[0] = std::string("author: Jane\0Doe", 16);
+        QTest::newRow("a NUL byte in the first line of a text")
+            << "in" << Q(Lines(lines)) << "in:1: the author holds the control character U+0000";
+        // Size alone makes no program, and what is larger than a puzzle file
+        // may be is refused unread by every command.
+        QTest::newRow("a text of a program's size") << "in.txt" << Q(ExampleText()).leftJustified(579717, '\n') << "";
+        QTest::newRow("a .jpz of a program's size")
+            << "in.jpz" << QByteArray(TINY_JPZ).leftJustified(579717, ' ') << "";
+        QTest::newRow("a .jpz larger than a puzzle file may be")
+            << "big.jpz" << QByteArray(TINY_JPZ).leftJustified(1100000, ' ')
+            << "big.jpz: is 1100000 bytes; a puzzle file is at most 1048576";
+        QTest::newRow("a larger file that ends like a program's record")
+            << "big.txt" << Q(ExampleText()).leftJustified(1100000, '\n') + ExampleRecord()
+            << "big.txt: is 1117818 bytes; a puzzle file is at most 1048576";
+    }
+
+    void everyCommandSaysTheSameOfAFile()
+    {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, message);
+        QTemporaryDir folder;
+        WriteFile(folder.filePath(name), bytes);
+        WriteFile(folder.filePath("player"), FakePlayer(100));
+        const QList<QStringList> commands = {{name, "--player", "player", "-o", "out.run"}, {"--dump", name},
+                                             {"--open", name}};
+        for (const QStringList &arguments : commands) {
+            const TRun run = RunPacker(folder.path(), arguments);
+            const QString shown = arguments.join(' ') + ": " + QString::fromUtf8(run.Err);
+            if (message.isEmpty()) {
+                QVERIFY2(run.Exit == 0 && run.Err.isEmpty(), qPrintable(shown));
+                continue;
+            }
+            QVERIFY2(run.Exit == 1, qPrintable(shown));
+            QCOMPARE(QString::fromUtf8(run.Err), message + "\n");
+        }
     }
 
     void warningsAreFileWarningLinesAndThePuzzleIsPacked()

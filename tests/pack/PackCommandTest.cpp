@@ -11,6 +11,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 #include <sys/stat.h>
@@ -322,6 +323,29 @@ private slots:
         QCOMPARE(run.Exit, 0);
         QCOMPARE(run.Out, Q(DumpTextPuzzle(built.Record)));
         QVERIFY2(run.Err.startsWith("foreign.rec: warning: ") && run.Err.contains("cell (1, 1)"), run.Err.constData());
+    }
+
+    // A program whose full puzzle is long is larger than a puzzle file may
+    // be: its ends make it a program, and --dump shows its record copy.
+    void dumpOfAProgramTooLargeToReadShowsItsRecordCopy()
+    {
+        QTemporaryDir folder;
+        std::vector<std::string> lines = ExampleLines();
+        std::string notes = "notes: long";
+        for (int i = 0; i < 6000; ++i)
+            notes += "\n| " + std::string(100, 'n');
+        lines.insert(lines.begin(), notes);
+        WriteFile(folder.filePath("long.txt"), Q(Lines(lines)));
+        WriteFile(folder.filePath("player"), FakePlayer(100));
+        QCOMPARE(RunPacker(folder.path(), {"long.txt", "--player", "player"}).Exit, 0);
+        QCOMPARE(RunPacker(folder.path(), {"long.txt", "--record-only"}).Exit, 0);
+        QVERIFY(QFileInfo(folder.filePath("long.run")).size() > MAX_TEXT_FILE);
+
+        const TRun program = RunPacker(folder.path(), {"--dump", "long.run"});
+        QVERIFY2(program.Exit == 0, program.Err.constData());
+        const TRun record = RunPacker(folder.path(), {"--dump", "long.rec"});
+        QCOMPARE(record.Exit, 0);
+        QCOMPARE(program.Out, record.Out);
     }
 
     void dumpRefusesAFileWithoutAPuzzle_data()

@@ -304,13 +304,22 @@ int Dump(const TOptions &options)
     if (!failure.empty()) {
         if (path == STANDARD_INPUT)
             return Fail(name + ": " + failure);
-        // Unreadable, or larger than a puzzle file: the record at its tail tells.
+        // A file larger than a puzzle file may be is read no further unless
+        // its ends make it a program (one whose full puzzle is long): then
+        // its record is shown. Any other is refused as packing refuses it.
+        TFileEnds ends;
+        const TIoResult read = ReadFileEnds(path, PROGRAM_HEAD_SIZE, PROGRAM_TAIL_SIZE, ends);
+        if (!read.Ok)
+            return Fail(read.Message);
+        if (!IsPuzzleProgram(ends.Head, ends.Tail, ends.Size))
+            return Fail(name + ": " + failure);
         TPuzzleRecord record{};
-        const TIoResult read = ReadRecordTail(path, record);
-        return read.Ok ? PrintProgramPuzzle(name, RecordBytes(record)) : Fail(read.Message);
+        const TIoResult found = RecordAtEnd(name, ends.Tail, record);
+        return found.Ok ? PrintProgramPuzzle(name, RecordBytes(record)) : Fail(found.Message);
     }
     const TSourceKind kind = DetectSourceKind(bytes, path);
-    // A text never holds a NUL byte: such a file is asked for the record at its end.
+    // A file of no known format that holds a NUL byte (a damaged record, say)
+    // is asked for the record at its end.
     const bool binary = kind == TSourceKind::Unknown && bytes.find('\0') != std::string::npos;
     if (kind == TSourceKind::Program || kind == TSourceKind::Record || binary)
         return PrintProgramPuzzle(name, bytes);
