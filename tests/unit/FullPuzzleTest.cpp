@@ -7,6 +7,7 @@
 #include "logic/AnswerCheck.h"
 #include "logic/ClueLists.h"
 #include "logic/Numbering.h"
+#include "logic/WordSquares.h"
 #include "puzzle/FullPuzzleCodec.h"
 #include "puzzle/ProgressFile.h"
 #include "puzzle/ProgressStore.h"
@@ -85,6 +86,8 @@ private slots:
     void damagedEncodingsAreRefusedWithAReason();
     void tailOfAProgramGivesRecordAndFullPuzzle();
     void rebusSquareHoldingOnlyItsFirstLetterIsWrong();
+    void squareWithTwoRightAnswersTakesEither_data();
+    void squareWithTwoRightAnswersTakesEither();
     void rectangularGridNumbersOnlyRealWords();
     void progressOfARecordPuzzleIsTheRecordsBytes();
     void rebusAndOtherLettersFollowTheProgressLines();
@@ -283,6 +286,40 @@ void FullPuzzleTest::rebusSquareHoldingOnlyItsFirstLetterIsWrong()
     QVERIFY(IsWrongSquare(puzzle, 2, 1));
     puzzle.SetEntry(2, 1, "");
     QVERIFY(!IsGridComplete(puzzle));
+}
+
+void FullPuzzleTest::squareWithTwoRightAnswersTakesEither_data()
+{
+    QTest::addColumn<QByteArray>("entry");
+    QTest::addColumn<bool>("right");
+    QTest::addColumn<QByteArray>("held"); // what the celebration shows there
+    QTest::newRow("the first answer") << QByteArray("O") << true << QByteArray("O");
+    QTest::newRow("the further answer") << QByteArray("A") << true << QByteArray("A");
+    QTest::newRow("another letter") << QByteArray("X") << false << QByteArray("O");
+    QTest::newRow("small further answer") << QByteArray("a") << false << QByteArray("O");
+    QTest::newRow("both answers at once") << QByteArray("OA") << false << QByteArray("O");
+}
+
+// "C O T / A # A": the middle of the top row takes O or A, the other
+// squares their one answer.
+void FullPuzzleTest::squareWithTwoRightAnswersTakesEither()
+{
+    QFETCH(QByteArray, entry);
+    QFETCH(bool, right);
+    QFETCH(QByteArray, held);
+    TFullPuzzle puzzle = FullFromRows({{"C", "O", "T"}, {"A", "#", "A"}});
+    puzzle.Cells[puzzle.Index(2, 1)].OtherAnswers = {"A"};
+    for (const auto &[col, row] : {std::pair{1, 1}, {3, 1}, {1, 2}, {3, 2}})
+        puzzle.SetEntry(col, row, puzzle.Answer(col, row));
+    puzzle.SetEntry(2, 1, entry.toStdString());
+    QCOMPARE(puzzle.IsRight(2, 1, entry.toStdString()), right);
+    QCOMPARE(IsWrongLetter(puzzle, 2, 1), !right);
+    QCOMPARE(IsGridCorrect(puzzle), right);
+    QCOMPARE(WrongSquares(puzzle).size(), size_t(right ? 0 : 1));
+    QCOMPARE(puzzle.AnswerHeld(2, 1), held.toStdString());
+    // A further answer belongs to its own square only.
+    QVERIFY(!puzzle.IsRight(1, 1, "A") && !puzzle.IsRight(3, 1, "O"));
+    QCOMPARE(puzzle.AnswerHeld(1, 1), std::string("C"));
 }
 
 // A white square at the edge of a full puzzle starts no word in a direction

@@ -67,6 +67,27 @@ TFullPuzzle Barred()
     return puzzle;
 }
 
+// 3 x 3, the middle of the top row right as O or as A:
+//
+//     C O|A T
+//     A #   A
+//     B E   D
+TFullPuzzle TwoWay()
+{
+    TFullPuzzle puzzle = FullOf({{"C", "O", "T"}, {"A", "#", "A"}, {"B", "E", "D"}});
+    puzzle.Cells[puzzle.Index(2, 1)].OtherAnswers = {"A"};
+    return puzzle;
+}
+
+// Red pixels in each square of a row: 'x' where there are some.
+QString Crosses(TPlayer &p, int row)
+{
+    QString crosses;
+    for (int col = 1; col <= p.N(); ++col)
+        crosses += p.Count(col, row, Red) > 0 ? 'x' : '.';
+    return crosses;
+}
+
 // Dark pixels on a line through the grid image, from `from` for `length`
 // steps of `step`.
 int DarkRun(const QImage &image, QPoint from, QPoint step, int length)
@@ -120,6 +141,7 @@ private slots:
     void selectionTypingChecksAndArrowsStopAtABar();
     void givenLetterIsShownAndNeverChanges();
     void italicStretchIsDrawnItalicInTheListAndTheClueBar();
+    void squareWithTwoRightAnswersTakesEitherEverywhere();
 };
 
 void FullPuzzleTest::wideGridKeepsItsShapeAndGrowsTheWindow()
@@ -580,6 +602,48 @@ void FullPuzzleTest::italicStretchIsDrawnItalicInTheListAndTheClueBar()
     QVERIFY(list[1].copy(at, 0, list[1].width() - at, list[1].height())
             != list[0].copy(at, 0, list[0].width() - at, list[0].height()));
     QVERIFY(bar[1] != bar[0]);
+}
+
+// Either answer of the square is right for every check, the clear and the
+// celebration; the reveals put in the first.
+void FullPuzzleTest::squareWithTwoRightAnswersTakesEitherEverywhere()
+{
+    ForgetSettings();
+    TPlayer p(Behind(), TwoWay());
+    p.Form().AddMenuBar();
+    QVERIFY(p.Start());
+    Solve(p);
+    p.Click(2, 1);
+    p.Type(QStringLiteral("a"));
+    QCOMPARE(FullPuzzle.Entry(2, 1), std::string("A"));
+    p.Click(1, 1);
+    Chord(p, Qt::Key_K, Qt::ControlModifier | Qt::ShiftModifier); // Check Word
+    Chord(p, Qt::Key_A, Qt::ControlModifier | Qt::ShiftModifier); // Autocheck on
+    QVERIFY(p.Form().AutoCheck);
+    Chord(p, Qt::Key_X, Qt::ControlModifier | Qt::ShiftModifier); // Clear Incorrect
+    QCOMPARE(FullPuzzle.Entry(2, 1), std::string("A"));
+    QCOMPARE(Crosses(p, 1), QStringLiteral("..."));
+
+    p.Click(2, 1);
+    p.Type(QStringLiteral("x"));
+    QCOMPARE(Crosses(p, 1), QStringLiteral(".x."));
+    p.Click(2, 1);
+    p.Type(QStringLiteral("+"));
+    QCOMPARE(FullPuzzle.Entry(2, 1), std::string("O"));
+    p.Click(2, 1);
+    p.Key(Qt::Key_Delete);
+    QVERIFY(FullPuzzle.Entry(2, 1).empty());
+    p.Click(2, 1);
+    Chord(p, Qt::Key_L); // Reveal Square
+    QCOMPARE(FullPuzzle.Entry(2, 1), std::string("O"));
+    p.Click(2, 1);
+    p.Type(QStringLiteral("a"));
+    QCOMPARE(Crosses(p, 1), QStringLiteral("..."));
+
+    p.Form().ScoreBtnClick();
+    QCOMPARE(p.Boxes.Seen, QStringList());
+    QVERIFY(p.Form().Timer.IsSolved());
+    QCOMPARE(FullPuzzle.Entry(2, 1), std::string("A"));
 }
 
 QTEST_MAIN(FullPuzzleTest)
