@@ -294,6 +294,7 @@ void TRunKelvoForm1::FormShow()
         AutoCheck = AutoCheckAction->isChecked() && FullPuzzle.HasSolution;
         AutoMarkAll();
     }
+    UpdateHintAction();
     Direction = DIR_NONE;
     ShowingSolution = false;
     ToolBar->setFocus(Qt::OtherFocusReason);
@@ -477,6 +478,7 @@ void TRunKelvoForm1::PlayOpenedPuzzle(const TPuzzleRecord &record, const TFullPu
 void TRunKelvoForm1::RepaintClueBar()
 {
     ClueBar->repaint();
+    UpdateHintAction();
     const QString shown = ClueBarShown();
     if (ClueBar->accessibleName() != shown)
         ClueBar->setAccessibleName(shown);

@@ -175,6 +175,11 @@ public:
     std::vector<bool> AutoMarked;
     QAction *AutoCheckAction = nullptr;
     void AutoCheckClick();
+    // The current word's hint in a message box (desktop application), only
+    // when asked; the item is greyed out while the word's clue has none.
+    QAction *HintAction = nullptr;
+    void ShowHintClick();
+    void UpdateHintAction();
     // Empties every wrong square, as one step of History.
     void ClearIncorrectClick();
     // A short message in the menu bar's row that leaves the solver playing,

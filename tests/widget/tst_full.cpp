@@ -142,6 +142,7 @@ private slots:
     void givenLetterIsShownAndNeverChanges();
     void italicStretchIsDrawnItalicInTheListAndTheClueBar();
     void squareWithTwoRightAnswersTakesEitherEverywhere();
+    void hintShowsOnlyWhenAskedForAClueThatHasOne();
 };
 
 void FullPuzzleTest::wideGridKeepsItsShapeAndGrowsTheWindow()
@@ -644,6 +645,40 @@ void FullPuzzleTest::squareWithTwoRightAnswersTakesEitherEverywhere()
     QCOMPARE(p.Boxes.Seen, QStringList());
     QVERIFY(p.Form().Timer.IsSolved());
     QCOMPARE(FullPuzzle.Entry(2, 1), std::string("A"));
+}
+
+void FullPuzzleTest::hintShowsOnlyWhenAskedForAClueThatHasOne()
+{
+    TFullPuzzle puzzle = TwoWay(); // across 1 COT, 3 BED; down 1 CAB, 2 TAD
+    puzzle.Across[1].Hint = "Where <b>you</b> sleep";
+    {
+        TPlayer program(Behind(), puzzle);
+        QVERIFY(program.Start());
+        QVERIFY(!program.Form().HintAction);
+    }
+    TPlayer p(Behind(), puzzle);
+    p.Form().AddMenuBar();
+    QVERIFY(p.Start());
+    QAction *hint = p.Form().HintAction;
+    QVERIFY(hint);
+    QCOMPARE(hint->text(), QStringLiteral("Show &Hint"));
+    QVERIFY(!hint->isEnabled());
+    p.Click(1, 3);
+    QVERIFY(hint->isEnabled());
+    p.Click(1, 3, Qt::RightButton);
+    QVERIFY(!hint->isEnabled());
+    hint->trigger();
+    p.Form().ShowHintClick();
+    QCOMPARE(p.Boxes.Seen, QStringList());
+    p.ClickEntry(p.Form().AcrList, 1);
+    QVERIFY(hint->isEnabled());
+    p.Boxes.Expect();
+    hint->trigger();
+    QCOMPARE(p.Boxes.Seen, QStringList{QStringLiteral("Where <b>you</b> sleep")});
+    QCOMPARE(p.Boxes.Titles, QStringList{QStringLiteral("Hint for 3 Across")});
+    // Typing that ends the selection leaves the word's hint at hand.
+    p.Type(QStringLiteral("bed"));
+    QVERIFY(hint->isEnabled());
 }
 
 QTEST_MAIN(FullPuzzleTest)
