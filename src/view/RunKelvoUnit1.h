@@ -283,8 +283,8 @@ public:
     void CloseBtnClick();
     void ClueListMeasureItem(TClueListBox *control, int index, int &height);
     void ClueListDrawItem(TClueListBox *control, int index, const QRect &rect, TListCanvas &canvas);
-    // The clue of a full puzzle's list entry when it has bold or italic
-    // stretches; nothing otherwise.
+    // The clue of a full puzzle's list entry when it has styled stretches;
+    // nothing otherwise.
     const TFullClue *StyledClue(const TClueListBox *list, int index) const;
 
     THelpForm *HelpWindow() const;

@@ -143,6 +143,8 @@ private slots:
     void italicStretchIsDrawnItalicInTheListAndTheClueBar();
     void squareWithTwoRightAnswersTakesEitherEverywhere();
     void hintShowsOnlyWhenAskedForAClueThatHasOne();
+    void styledStretchIsDrawnInThePlainTextsWidth_data();
+    void styledStretchIsDrawnInThePlainTextsWidth();
 };
 
 void FullPuzzleTest::wideGridKeepsItsShapeAndGrowsTheWindow()
@@ -679,6 +681,64 @@ void FullPuzzleTest::hintShowsOnlyWhenAskedForAClueThatHasOne()
     // Typing that ends the selection leaves the word's hint at hand.
     p.Type(QStringLiteral("bed"));
     QVERIFY(hint->isEnabled());
+}
+
+void FullPuzzleTest::styledStretchIsDrawnInThePlainTextsWidth_data()
+{
+    QTest::addColumn<int>("style");
+    QTest::newRow("underline") << int(STYLE_UNDERLINE);
+    QTest::newRow("strike-through") << int(STYLE_STRIKE);
+    QTest::newRow("subscript") << int(STYLE_SUBSCRIPT);
+    QTest::newRow("superscript") << int(STYLE_SUPERSCRIPT);
+    QTest::newRow("small capitals") << int(STYLE_SMALL_CAPS);
+    QTest::newRow("bold") << int(STYLE_BOLD);
+    QTest::newRow("every style") << int(STYLE_ALL);
+}
+
+// The lines are cut by the plain text's width: a styled stretch changes its
+// own pixels only, and what follows it is drawn where it would be in plain.
+void FullPuzzleTest::styledStretchIsDrawnInThePlainTextsWidth()
+{
+    QFETCH(int, style);
+    SettleFontRendering();
+    TFullPuzzle styledPuzzle = Barred();
+    styledPuzzle.Across[1].Styles = {{12, 4, uint8_t(style)}}; // "then"
+    TFullPuzzle plain = Barred();
+    plain.Across[1].Styles.clear();
+    QImage list[2];
+    QImage bar[2];
+    int from = 0, to = 0;
+    for (const bool styled : {false, true}) {
+        TPlayer p(Behind(), styled ? styledPuzzle : plain);
+        QVERIFY(p.Start());
+        TRunKelvoForm1 &form = p.Form();
+        const QRect entry = form.AcrList->visualItemRect(form.AcrList->item(1));
+        list[styled] = Grab(form.AcrList->viewport()).copy(entry);
+        p.Click(3, 1);
+        bar[styled] = Grab(form.ClueBar);
+        const QFontMetrics metrics(form.AcrList->font());
+        from = 2 + metrics.horizontalAdvance(QStringLiteral("  3 Plain words "));
+        to = 2 + metrics.horizontalAdvance(QStringLiteral("  3 Plain words then "));
+    }
+    auto columns = [](const QImage &image, int x0, int x1) { return image.copy(x0, 0, x1 - x0, image.height()); };
+    QVERIFY(list[0].size() == list[1].size() && to < list[0].width());
+    QCOMPARE(columns(list[1], 0, from - 1), columns(list[0], 0, from - 1));
+    QVERIFY(columns(list[1], from, to) != columns(list[0], from, to));
+    // What follows starts and ends where it does in plain text, give or
+    // take the pixel its glyphs may be placed off when drawn apart from the
+    // line's beginning.
+    auto inked = [](const QImage &image, int x0, int x1, int step) {
+        for (int x = x0; x != x1; x += step)
+            for (int y = 0; y < image.height(); ++y)
+                if (image.pixelColor(x, y).lightness() < 128)
+                    return x;
+        return -1;
+    };
+    const int width = list[0].width();
+    QVERIFY(inked(list[0], to, width, 1) >= to);
+    QVERIFY(qAbs(inked(list[1], to, width, 1) - inked(list[0], to, width, 1)) <= 1);
+    QVERIFY(qAbs(inked(list[1], width - 1, to, -1) - inked(list[0], width - 1, to, -1)) <= 1);
+    QVERIFY(bar[1] != bar[0]);
 }
 
 QTEST_MAIN(FullPuzzleTest)

@@ -74,7 +74,35 @@ private slots:
     void lettersArePrintedOnlyWhenAskedAndARebusWhole();
     void aSecondPageOnlyWhenTheCluesDoNotFitInTheSmallestFont();
     void barsAreThickVoidSquaresLeftOutAndCluesKeepTheirItalics();
+    void everyClueStyleChangesThePrintedClue_data();
+    void everyClueStyleChangesThePrintedClue();
 };
+
+void PrintPageTest::everyClueStyleChangesThePrintedClue_data()
+{
+    QTest::addColumn<int>("style");
+    QTest::newRow("underline") << int(STYLE_UNDERLINE);
+    QTest::newRow("strike-through") << int(STYLE_STRIKE);
+    QTest::newRow("subscript") << int(STYLE_SUBSCRIPT);
+    QTest::newRow("superscript") << int(STYLE_SUPERSCRIPT);
+    QTest::newRow("small capitals") << int(STYLE_SMALL_CAPS);
+    QTest::newRow("every style") << int(STYLE_ALL);
+}
+
+void PrintPageTest::everyClueStyleChangesThePrintedClue()
+{
+    QFETCH(int, style);
+    TFullPuzzle puzzle = SmallPuzzle();
+    puzzle.Across[1].Text = "Bird of prey, a long clue that the column has to wrap over some lines of its own";
+    const TPrinted printed = Print(puzzle, false);
+    const QImage &plain = printed.Image;
+    puzzle.Across[1].Styles = {{5, 2, uint8_t(style)}, {14, 9, uint8_t(style)}};
+    const QImage styled = Print(puzzle, false).Image;
+    QVERIFY(styled != plain);
+    // Only the clues change: the grid stays as it was.
+    const QRect grid = printed.Grid.toAlignedRect();
+    QCOMPARE(styled.copy(grid), plain.copy(grid));
+}
 
 // AB|C / DE_F / GH~ : a bar after B, one under E, a void square last.
 void PrintPageTest::barsAreThickVoidSquaresLeftOutAndCluesKeepTheirItalics()
