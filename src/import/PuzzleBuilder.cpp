@@ -481,7 +481,7 @@ std::vector<TTextRun> KeptStyles(const std::string &text, const std::string &kep
     };
     size_t done = 0;
     for (const TTextRun &run : styles) {
-        const uint8_t style = run.Style & (STYLE_BOLD | STYLE_ITALIC);
+        const uint8_t style = run.Style & STYLE_ALL;
         const size_t from = static_cast<size_t>(run.Start) < offset ? 0 : run.Start - offset;
         const size_t to = static_cast<size_t>(run.Start) + run.Length < offset ? 0 : run.Start + run.Length - offset;
         const size_t start = boundary(std::max(from, done));
