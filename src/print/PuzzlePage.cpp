@@ -38,7 +38,6 @@ QFont PageFont(double pointSize, bool bold = false)
     return font;
 }
 
-// Measures and draws with one device, so that what is measured is drawn.
 // The formats of a clue's styled stretches in `text`, its ClueShown text.
 QList<QTextLayout::FormatRange> ClueFormats(const std::string &text, const TFullClue &clue)
 {
@@ -83,6 +82,7 @@ double LayOutStyledClue(QTextLayout &layout, double width, const TFullClue &clue
     return height;
 }
 
+// Measures and draws with one device, so that what is measured is drawn.
 class TPageText {
 public:
     TPageText(QPaintDevice *device, double dpi) : Device(device), Dpi(dpi) {}

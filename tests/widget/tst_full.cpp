@@ -2,6 +2,7 @@
 // Puzzles the record cannot hold whole, played from a program that carries
 // them in full: rectangular and large grids, rebus squares, circles and
 // shading, long clues, notes, letters beyond Windows-1252, no solution.
+#include "ClueStyleRows.h"
 #include "FullPuzzleFixture.h"
 #include "PlayerFixture.h"
 
@@ -685,14 +686,7 @@ void FullPuzzleTest::hintShowsOnlyWhenAskedForAClueThatHasOne()
 
 void FullPuzzleTest::styledStretchIsDrawnInThePlainTextsWidth_data()
 {
-    QTest::addColumn<int>("style");
-    QTest::newRow("underline") << int(STYLE_UNDERLINE);
-    QTest::newRow("strike-through") << int(STYLE_STRIKE);
-    QTest::newRow("subscript") << int(STYLE_SUBSCRIPT);
-    QTest::newRow("superscript") << int(STYLE_SUPERSCRIPT);
-    QTest::newRow("small capitals") << int(STYLE_SMALL_CAPS);
-    QTest::newRow("bold") << int(STYLE_BOLD);
-    QTest::newRow("every style") << int(STYLE_ALL);
+    AddClueStyleRows();
 }
 
 // The lines are cut by the plain text's width: a styled stretch changes its

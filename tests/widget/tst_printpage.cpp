@@ -3,6 +3,7 @@
 // puzzle has them, circles, shading, the solver's letters only when asked,
 // a rebus whole inside its square, and further pages only for clues that do
 // not fit on one.
+#include "ClueStyleRows.h"
 #include "FullPuzzleFixture.h"
 #include "print/PuzzlePage.h"
 
@@ -80,13 +81,7 @@ private slots:
 
 void PrintPageTest::everyClueStyleChangesThePrintedClue_data()
 {
-    QTest::addColumn<int>("style");
-    QTest::newRow("underline") << int(STYLE_UNDERLINE);
-    QTest::newRow("strike-through") << int(STYLE_STRIKE);
-    QTest::newRow("subscript") << int(STYLE_SUBSCRIPT);
-    QTest::newRow("superscript") << int(STYLE_SUPERSCRIPT);
-    QTest::newRow("small capitals") << int(STYLE_SMALL_CAPS);
-    QTest::newRow("every style") << int(STYLE_ALL);
+    AddClueStyleRows();
 }
 
 void PrintPageTest::everyClueStyleChangesThePrintedClue()
