@@ -41,8 +41,8 @@ struct TModelClue {
     int Number = 0;
     std::string Text; // blanks at either end are dropped
     int Line = 0;
-    // Bold and italic stretches of Text (byte offsets before the blanks are
-    // dropped), and the enumeration without brackets.
+    // Styled stretches of Text (byte offsets before the blanks are dropped),
+    // and the enumeration without brackets.
     std::vector<TTextRun> Styles;
     std::string Enumeration;
     std::string Hint{}; // plain UTF-8; empty for none

@@ -14,14 +14,15 @@ inline bool HasEntry(const TFullPuzzle &puzzle, int col, int row)
 {
     return !puzzle.Entry(col, row).empty();
 }
-// A rebus square is right only when it holds the whole answer.
+// A rebus square is right only when it holds the whole answer; a square
+// of a full puzzle with more than one right answer, when it holds any.
 inline bool EntryIsAnswer(const TPuzzleRecord &record, int col, int row)
 {
     return record.Entry(col, row) == record.Solution(col, row);
 }
 inline bool EntryIsAnswer(const TFullPuzzle &puzzle, int col, int row)
 {
-    return puzzle.Entry(col, row) == puzzle.Answer(col, row);
+    return puzzle.IsRight(col, row, puzzle.Entry(col, row));
 }
 
 // A white square whose entry differs from its solution.

@@ -35,6 +35,18 @@ std::vector<TCell> SquaresOfWord(const TFullPuzzle &puzzle, const TWord &word)
     return squares;
 }
 
+const TFullClue *ClueOfWord(const TFullPuzzle &puzzle, const TWord &word)
+{
+    const std::optional<TWord> whole = WordThrough(puzzle, word.Col, word.Row, word.Across);
+    if (!whole)
+        return nullptr;
+    // The t-th word of a direction in reading order has the t-th clue.
+    const TStartCounts counts = CountStartsUpTo(puzzle, whole->Col, whole->Row);
+    const std::vector<TFullClue> &clues = word.Across ? puzzle.Across : puzzle.Down;
+    const int t = word.Across ? counts.Across : counts.Down;
+    return t >= 1 && size_t(t) <= clues.size() ? &clues[size_t(t - 1)] : nullptr;
+}
+
 bool IsWrongLetter(const TFullPuzzle &puzzle, int col, int row)
 {
     return puzzle.HasSolution && puzzle.IsWhiteInGrid(col, row) && HasEntry(puzzle, col, row)

@@ -36,6 +36,9 @@ std::vector<TCell> SquaresOfWord(const TFullPuzzle &puzzle, const TWord &word);
 bool IsWrongLetter(const TFullPuzzle &puzzle, int col, int row);
 // The squares of the word that IsWrongLetter marks, in the word's order.
 std::vector<TCell> WrongSquaresOfWord(const TFullPuzzle &puzzle, const TWord &word);
+// The clue of the word through word's start square, or null when there is
+// no such word or its list has no clue for it.
+const TFullClue *ClueOfWord(const TFullPuzzle &puzzle, const TWord &word);
 // Every square that IsWrongLetter marks, row by row: what Autocheck marks and
 // Clear Incorrect empties.
 std::vector<TCell> WrongSquares(const TFullPuzzle &puzzle);

@@ -38,6 +38,50 @@ QFont PageFont(double pointSize, bool bold = false)
     return font;
 }
 
+// The formats of a clue's styled stretches in `text`, its ClueShown text.
+QList<QTextLayout::FormatRange> ClueFormats(const std::string &text, const TFullClue &clue)
+{
+    auto utf16 = [&text](uint32_t byte) { return int(QString::fromUtf8(text.data(), int(byte)).size()); };
+    QList<QTextLayout::FormatRange> formats;
+    for (const TTextRun &run : clue.Styles) {
+        QTextLayout::FormatRange range;
+        range.start = utf16(run.Start);
+        range.length = utf16(run.Start + run.Length) - range.start;
+        range.format.setFontItalic((run.Style & STYLE_ITALIC) != 0);
+        if (run.Style & STYLE_BOLD)
+            range.format.setFontWeight(QFont::Bold);
+        range.format.setFontUnderline((run.Style & STYLE_UNDERLINE) != 0);
+        range.format.setFontStrikeOut((run.Style & STYLE_STRIKE) != 0);
+        if (run.Style & STYLE_SMALL_CAPS)
+            range.format.setFontCapitalization(QFont::SmallCaps);
+        if (run.Style & STYLE_SUPERSCRIPT)
+            range.format.setVerticalAlignment(QTextCharFormat::AlignSuperScript);
+        else if (run.Style & STYLE_SUBSCRIPT)
+            range.format.setVerticalAlignment(QTextCharFormat::AlignSubScript);
+        formats.append(range);
+    }
+    return formats;
+}
+
+// Lays out `layout` (a clue's ClueShown text) word-wrapped to `width` with
+// the clue's styles; returns its height. Measuring and drawing both use it.
+double LayOutStyledClue(QTextLayout &layout, double width, const TFullClue &clue)
+{
+    layout.setFormats(ClueFormats(layout.text().toStdString(), clue));
+    QTextOption option;
+    option.setWrapMode(QTextOption::WordWrap);
+    layout.setTextOption(option);
+    double height = 0;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(std::max(1.0, width));
+        line.setPosition(QPointF(0, height));
+        height += line.height();
+    }
+    layout.endLayout();
+    return height;
+}
+
 // Measures and draws with one device, so that what is measured is drawn.
 class TPageText {
 public:
@@ -47,8 +91,13 @@ public:
 
     QFontMetricsF Metrics(const QFont &font) const { return QFontMetricsF(font, Device); }
 
-    double WrappedHeight(const QFont &font, double width, const QString &text) const
+    // A clue with styled stretches is measured as it is laid out to be drawn.
+    double WrappedHeight(const QFont &font, double width, const QString &text, const TFullClue *clue) const
     {
+        if (clue && !clue->Styles.empty()) {
+            QTextLayout layout(text, font, Device);
+            return std::max(LayOutStyledClue(layout, width, *clue), Metrics(font).height());
+        }
         const QRectF box = Metrics(font).boundingRect(QRectF(0, 0, std::max(1.0, width), 1e6),
                                                       Qt::TextWordWrap, text);
         return std::max(box.height(), Metrics(font).height());
@@ -92,7 +141,7 @@ struct TClueItem {
     QString Number;
     QString Text;
     bool Plain = false; // no number column
-    const TFullClue *Clue = nullptr; // for its bold and italic stretches
+    const TFullClue *Clue = nullptr; // for its styled stretches
 };
 
 std::vector<TClueItem> ClueItems(const TFullPuzzle &puzzle)
@@ -141,7 +190,8 @@ std::vector<TBlock> ClueBlocks(const TPageText &text, const std::vector<TClueIte
         if (item.Heading)
             blocks.push_back({text.Metrics(fonts.Heading).height() * 1.3, true});
         else
-            blocks.push_back({text.WrappedHeight(fonts.Clue, width - (item.Plain ? 0 : fonts.NumberWidth), item.Text),
+            blocks.push_back({text.WrappedHeight(fonts.Clue, width - (item.Plain ? 0 : fonts.NumberWidth), item.Text,
+                                                 item.Clue),
                               false});
     }
     return blocks;
@@ -323,35 +373,11 @@ void DrawGrid(QPainter &painter, const TFullPuzzle &puzzle, const TPageLayout &l
     painter.restore();
 }
 
-// A clue word-wrapped in `room` from its top-left corner, with its bold and
-// italic stretches.
+// A clue word-wrapped in `room` from its top-left corner, in its styles.
 void DrawStyledClue(QPainter &painter, const QFont &font, const QRectF &room, const TFullClue &clue)
 {
-    const std::string text = ClueShown(clue);
-    auto utf16 = [&text](uint32_t byte) { return int(QString::fromUtf8(text.data(), int(byte)).size()); };
-    QList<QTextLayout::FormatRange> formats;
-    for (const TTextRun &run : clue.Styles) {
-        QTextLayout::FormatRange range;
-        range.start = utf16(run.Start);
-        range.length = utf16(run.Start + run.Length) - range.start;
-        range.format.setFontItalic((run.Style & STYLE_ITALIC) != 0);
-        if (run.Style & STYLE_BOLD)
-            range.format.setFontWeight(QFont::Bold);
-        formats.append(range);
-    }
-    QTextLayout layout(QString::fromStdString(text), font, painter.device());
-    layout.setFormats(formats);
-    QTextOption option;
-    option.setWrapMode(QTextOption::WordWrap);
-    layout.setTextOption(option);
-    qreal height = 0;
-    layout.beginLayout();
-    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-        line.setLineWidth(room.width());
-        line.setPosition(QPointF(0, height));
-        height += line.height();
-    }
-    layout.endLayout();
+    QTextLayout layout(QString::fromStdString(ClueShown(clue)), font, painter.device());
+    LayOutStyledClue(layout, room.width(), clue);
     layout.draw(&painter, room.topLeft());
 }
 

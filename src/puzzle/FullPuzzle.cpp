@@ -24,6 +24,20 @@ const std::string &TFullPuzzle::Entry(int col, int row) const
     return InGrid(col, row) ? Entries[Index(col, row)] : NoEntry;
 }
 
+bool TFullPuzzle::IsRight(int col, int row, const std::string &entry) const
+{
+    const TFullCell &cell = Cell(col, row);
+    return entry == cell.Answer
+        || std::find(cell.OtherAnswers.begin(), cell.OtherAnswers.end(), entry) != cell.OtherAnswers.end();
+}
+
+const std::string &TFullPuzzle::AnswerHeld(int col, int row) const
+{
+    const TFullCell &cell = Cell(col, row);
+    const std::string &entry = Entry(col, row);
+    return !cell.OtherAnswers.empty() && IsRight(col, row, entry) ? entry : cell.Answer;
+}
+
 void TFullPuzzle::SetEntry(int col, int row, const std::string &entry)
 {
     if (InGrid(col, row))

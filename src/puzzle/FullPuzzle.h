@@ -140,6 +140,12 @@ struct TFullPuzzle {
     }
     const TFullCell &Cell(int col, int row) const;
     const std::string &Answer(int col, int row) const { return Cell(col, row).Answer; }
+    // Whether `entry` is right in (col, row): its Answer or one of its
+    // OtherAnswers, exactly. Every check of a letter asks this.
+    bool IsRight(int col, int row, const std::string &entry) const;
+    // The answer a right square shows: the solver's entry where the square
+    // has more than one right answer and holds one of them, else Answer.
+    const std::string &AnswerHeld(int col, int row) const;
     const std::string &Entry(int col, int row) const;
     // A given square keeps its answer whatever is set.
     void SetEntry(int col, int row, const std::string &entry);

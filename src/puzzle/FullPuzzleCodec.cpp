@@ -3,6 +3,7 @@
 
 #include "Utf8Text.h"
 
+#include <algorithm>
 #include <cstring>
 #include <utility>
 
@@ -12,18 +13,25 @@ namespace {
 // Fields in order: width, height (2 bytes each), flags (bit 0: has a
 // solution, bit 1: white outside the grid), language (1 byte each), title, author, copyright, notes; each
 // square: flags (bit 0 black, bit 1 circled, bit 2 shaded, bit 3 void, bit 4
-// given, bit 5 barred), the shade (3 bytes, only when shaded), the bars (1
-// byte, only when barred), its answer, its entry; the across clues and the
-// down clues, each a count (2 bytes) then number (2 bytes) and text; a
-// number with its top bit set is followed by the enumeration (a text) and
-// the styled stretches, a count (2 bytes) then each one's start and length
-// (4 bytes each) and style (1 byte); the alphabet, a count then the
-// characters. A text is its length (4 bytes) and its UTF-8 bytes. Everything
-// little-endian. The later flags and the top bit are unset for a puzzle
-// without void, given or barred squares, styles or enumerations, whose
+// given, bit 5 barred, bit 6 more than one right answer), the shade (3
+// bytes, only when shaded), the bars (1 byte, only when barred), its answer,
+// its entry, then its further answers (only with bit 6: a count, 2 bytes,
+// then each a text); the across clues and the down clues, each a count (2
+// bytes) then number (2 bytes) and text; a number with its top bit set is
+// followed by the enumeration (a text) and the styled stretches, a count (2
+// bytes) then each one's start and length (4 bytes each) and style (1
+// byte); a number with its next bit set is then followed by the hint (a
+// text); the alphabet, a count then the characters. A text is its length (4
+// bytes) and its UTF-8 bytes. Everything little-endian. The later flags and
+// the number's two top bits are unset for a puzzle without void, given or
+// barred squares, further answers, styles, enumerations or hints, whose
 // bytes are those of the first form.
 const char SIGNATURE[4] = {'R', 'K', 'P', 1};
 constexpr unsigned CLUE_EXTRAS = 0x8000;
+constexpr unsigned CLUE_HINT = 0x4000;
+constexpr unsigned CELL_OTHER_ANSWERS = 64;
+// The most a count of 2 bytes says.
+constexpr size_t MAX_COUNT = 0xFFFF;
 
 class TWriter {
 public:
@@ -80,6 +88,7 @@ public:
         return false;
     }
     bool AtEnd() const { return Pos == Bytes.size(); }
+    size_t Left() const { return Bytes.size() - Pos; }
     std::string Error;
 
 private:
@@ -92,18 +101,49 @@ void WriteClues(TWriter &w, const std::vector<TFullClue> &clues)
     w.Short(unsigned(clues.size()));
     for (const TFullClue &clue : clues) {
         const bool extras = !clue.Styles.empty() || !clue.Enumeration.empty();
-        w.Short(unsigned(clue.Number) | (extras ? CLUE_EXTRAS : 0));
+        const bool hint = !clue.Hint.empty();
+        w.Short(unsigned(clue.Number) | (extras ? CLUE_EXTRAS : 0) | (hint ? CLUE_HINT : 0));
         w.Text(clue.Text);
-        if (!extras)
-            continue;
-        w.Text(clue.Enumeration);
-        w.Short(unsigned(clue.Styles.size()));
-        for (const TTextRun &run : clue.Styles) {
-            w.Long(run.Start);
-            w.Long(run.Length);
-            w.Byte(run.Style);
+        if (extras) {
+            w.Text(clue.Enumeration);
+            w.Short(unsigned(clue.Styles.size()));
+            for (const TTextRun &run : clue.Styles) {
+                w.Long(run.Start);
+                w.Long(run.Length);
+                w.Byte(run.Style);
+            }
         }
+        if (hint)
+            w.Text(clue.Hint);
     }
+}
+
+bool ReadClueExtras(TReader &r, TFullClue &clue)
+{
+    unsigned runs = 0;
+    if (!r.Text(clue.Enumeration) || !r.Short(runs))
+        return false;
+    // Each stretch holds a byte of the text at least.
+    if (runs > clue.Text.size())
+        return r.Fail("a clue's styled stretches do not fit its text");
+    clue.Styles = std::vector<TTextRun>(runs);
+    uint32_t end = 0;
+    for (TTextRun &run : clue.Styles) {
+        unsigned style = 0;
+        if (!r.Long(run.Start) || !r.Long(run.Length) || !r.Byte(style))
+            return false;
+        run.Style = uint8_t(style);
+        // In order, inside the text, and cut on its characters.
+        const size_t size = clue.Text.size();
+        const auto cuts = [&clue, size](size_t at) {
+            return at == size || (static_cast<unsigned char>(clue.Text[at]) & 0xC0) != 0x80;
+        };
+        if (run.Start < end || run.Length == 0 || run.Start > size || run.Length > size - run.Start
+            || style == 0 || style > STYLE_ALL || !cuts(run.Start) || !cuts(run.Start + run.Length))
+            return r.Fail("a clue's styled stretches do not fit its text");
+        end = run.Start + run.Length;
+    }
+    return true;
 }
 
 bool ReadClues(TReader &r, std::vector<TFullClue> &clues, int squares)
@@ -118,33 +158,33 @@ bool ReadClues(TReader &r, std::vector<TFullClue> &clues, int squares)
         unsigned number = 0;
         if (!r.Short(number) || !r.Text(clue.Text))
             return false;
-        clue.Number = int(number & ~CLUE_EXTRAS);
-        if (!(number & CLUE_EXTRAS))
-            continue;
-        unsigned runs = 0;
-        if (!r.Text(clue.Enumeration) || !r.Short(runs))
+        clue.Number = int(number & ~(CLUE_EXTRAS | CLUE_HINT));
+        if ((number & CLUE_EXTRAS) && !ReadClueExtras(r, clue))
             return false;
-        // Each stretch holds a byte of the text at least.
-        if (runs > clue.Text.size())
-            return r.Fail("a clue's styled stretches do not fit its text");
-        clue.Styles = std::vector<TTextRun>(runs);
-        uint32_t end = 0;
-        for (TTextRun &run : clue.Styles) {
-            unsigned style = 0;
-            if (!r.Long(run.Start) || !r.Long(run.Length) || !r.Byte(style))
-                return false;
-            run.Style = uint8_t(style);
-            // In order, inside the text, and cut on its characters.
-            const size_t size = clue.Text.size();
-            const auto cuts = [&clue, size](size_t at) {
-                return at == size || (static_cast<unsigned char>(clue.Text[at]) & 0xC0) != 0x80;
-            };
-            if (run.Start < end || run.Length == 0 || run.Start > size || run.Length > size - run.Start
-                || style == 0 || style > (STYLE_BOLD | STYLE_ITALIC) || !cuts(run.Start)
-                || !cuts(run.Start + run.Length))
-                return r.Fail("a clue's styled stretches do not fit its text");
-            end = run.Start + run.Length;
-        }
+        if (!(number & CLUE_HINT))
+            continue;
+        if (!r.Text(clue.Hint))
+            return false;
+        if (clue.Hint.empty())
+            return r.Fail("a clue's hint is empty");
+    }
+    return true;
+}
+
+bool ReadOtherAnswers(TReader &r, TFullCell &cell)
+{
+    unsigned count = 0;
+    if (!r.Short(count))
+        return false;
+    // Each answer takes its length's 4 bytes at least.
+    if (count == 0 || count > r.Left() / 4)
+        return r.Fail("a square's further answers do not fit");
+    cell.OtherAnswers.resize(count);
+    for (std::string &answer : cell.OtherAnswers) {
+        if (!r.Text(answer))
+            return false;
+        if (answer.empty())
+            return r.Fail("a square's further answer is empty");
     }
     return true;
 }
@@ -164,7 +204,8 @@ std::string EncodeFullPuzzle(const TFullPuzzle &puzzle)
         const TFullCell &cell = puzzle.Cells[i];
         const bool shaded = cell.Shade != NO_SHADE;
         w.Byte((cell.Black ? 1 : 0) | (cell.Circled ? 2 : 0) | (shaded ? 4 : 0) | (cell.Void ? 8 : 0)
-               | (cell.Given ? 16 : 0) | (cell.Bars ? 32 : 0));
+               | (cell.Given ? 16 : 0) | (cell.Bars ? 32 : 0)
+               | (cell.OtherAnswers.empty() ? 0 : CELL_OTHER_ANSWERS));
         if (shaded) {
             w.Short(cell.Shade & 0xFFFF);
             w.Byte(cell.Shade >> 16);
@@ -173,6 +214,12 @@ std::string EncodeFullPuzzle(const TFullPuzzle &puzzle)
             w.Byte(cell.Bars);
         w.Text(cell.Answer);
         w.Text(i < puzzle.Entries.size() ? puzzle.Entries[i] : std::string());
+        if (cell.OtherAnswers.empty())
+            continue;
+        const size_t count = std::min(cell.OtherAnswers.size(), MAX_COUNT);
+        w.Short(unsigned(count));
+        for (size_t k = 0; k < count; ++k)
+            w.Text(cell.OtherAnswers[k]);
     }
     WriteClues(w, puzzle.Across);
     WriteClues(w, puzzle.Down);
@@ -221,6 +268,8 @@ bool DecodeFullPuzzle(const std::string &bytes, TFullPuzzle &puzzle, std::string
             cell.Bars = uint8_t(bars & (BAR_TOP | BAR_LEFT | BAR_BOTTOM | BAR_RIGHT));
         }
         ok = ok && r.Text(cell.Answer) && r.Text(p.Entries[i]);
+        if (ok && (cellFlags & CELL_OTHER_ANSWERS))
+            ok = ReadOtherAnswers(r, cell);
     }
     const int squares = int(width * height);
     ok = ok && ReadClues(r, p.Across, squares) && ReadClues(r, p.Down, squares);

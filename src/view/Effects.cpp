@@ -91,8 +91,9 @@ void TRunKelvoForm1::MarkErrors()
 std::string TRunKelvoForm1::CelebrationLetter(int col, int row) const
 {
     // A record's white square without a letter draws its zero byte, as it
-    // always has.
-    const std::string letter = PuzzleLetter(FullPuzzle.Answer(col, row));
+    // always has. A square with more than one right answer shows the one
+    // the solver chose.
+    const std::string letter = PuzzleLetter(FullPuzzle.AnswerHeld(col, row));
     return letter.empty() && !PuzzleTextIsUtf8 ? std::string(1, '\0') : letter;
 }
 

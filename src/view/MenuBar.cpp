@@ -122,6 +122,7 @@ const TMenuItem MENU_ITEMS[] = {
     {nullptr, "&Next Word", "Ctrl+Tab", &TRunKelvoForm1::NextWordForward},
     {nullptr, "P&revious Word", "Ctrl+Shift+Tab", &TRunKelvoForm1::NextWordBackward},
     {nullptr, nullptr, nullptr, nullptr},
+    {nullptr, "Show &Hint", "", &TRunKelvoForm1::ShowHintClick},
     {nullptr, "N&otes", "Ctrl+I", &TRunKelvoForm1::ShowNotes},
     {"&View", "&Pencil", "Ctrl+E", &TRunKelvoForm1::PencilClick},
     {nullptr, nullptr, nullptr, nullptr},
@@ -176,6 +177,8 @@ void TRunKelvoForm1::AddMenuBar()
     AutoCheckAction = named("&Autocheck");
     AutoCheckAction->setCheckable(true);
     AutoCheckAction->setChecked(Settings().value(QLatin1String(AUTOCHECK_SETTING), false).toBool());
+    HintAction = named("Show &Hint");
+    UpdateHintAction();
     QAction *shown = named("&Timer");
     shown->setCheckable(true);
     shown->setChecked(Settings().value(QLatin1String(TIMER_SHOWN_SETTING), true).toBool());
@@ -294,6 +297,32 @@ void TRunKelvoForm1::AutoCheckClick()
     GridBox->Repaint();
     for (const TCell &square : WrongSquares(FullPuzzle))
         NotifyCellChanged(GridBox, square.Col, square.Row);
+}
+
+void TRunKelvoForm1::UpdateHintAction()
+{
+    if (!HintAction)
+        return;
+    const auto word = CurrentWord();
+    const TFullClue *clue = word ? ClueOfWord(FullPuzzle, *word) : nullptr;
+    HintAction->setEnabled(clue && !clue->Hint.empty());
+}
+
+void TRunKelvoForm1::ShowHintClick()
+{
+    const auto word = CurrentWord();
+    const TFullClue *clue = word ? ClueOfWord(FullPuzzle, *word) : nullptr;
+    if (!HintAction || !clue || clue->Hint.empty())
+        return;
+    // Titled with the clue it belongs to, as crossword players name a clue.
+    QMessageBox box(QMessageBox::NoIcon,
+                    QStringLiteral("Hint for %1 %2")
+                        .arg(clue->Number)
+                        .arg(word->Across ? QStringLiteral("Across") : QStringLiteral("Down")),
+                    QString::fromStdString(clue->Hint), QMessageBox::Ok, this);
+    box.setObjectName(QStringLiteral("HintMessage"));
+    box.setTextFormat(Qt::PlainText);
+    box.exec();
 }
 
 void TRunKelvoForm1::Notify(const QString &text)

@@ -294,6 +294,7 @@ void TRunKelvoForm1::FormShow()
         AutoCheck = AutoCheckAction->isChecked() && FullPuzzle.HasSolution;
         AutoMarkAll();
     }
+    UpdateHintAction();
     Direction = DIR_NONE;
     ShowingSolution = false;
     ToolBar->setFocus(Qt::OtherFocusReason);
@@ -477,6 +478,7 @@ void TRunKelvoForm1::PlayOpenedPuzzle(const TPuzzleRecord &record, const TFullPu
 void TRunKelvoForm1::RepaintClueBar()
 {
     ClueBar->repaint();
+    UpdateHintAction();
     const QString shown = ClueBarShown();
     if (ClueBar->accessibleName() != shown)
         ClueBar->setAccessibleName(shown);
@@ -500,13 +502,41 @@ QString TRunKelvoForm1::ClueBarShown() const
 }
 
 namespace {
-// One line of a clue from its top-left corner (x, y), with the font's bold
-// and italics where the runs say: their bytes count from the byte `at` of
-// line, which is negative when the line begins inside the clue.
+// The font of a styled stretch: bold, italics, underline, strike-through and
+// small capitals on `font`; sub- and superscripts two thirds its size.
+QFont StyledFont(const QFont &font, uint8_t style)
+{
+    QFont styled = font;
+    if (style & STYLE_ITALIC)
+        styled.setItalic(true);
+    if (style & STYLE_BOLD)
+        styled.setBold(true);
+    styled.setUnderline((style & STYLE_UNDERLINE) != 0);
+    styled.setStrikeOut((style & STYLE_STRIKE) != 0);
+    if (style & STYLE_SMALL_CAPS)
+        styled.setCapitalization(QFont::SmallCaps);
+    if (style & (STYLE_SUBSCRIPT | STYLE_SUPERSCRIPT)) {
+        if (font.pixelSize() > 0)
+            styled.setPixelSize(std::max(1, font.pixelSize() * 2 / 3));
+        else
+            styled.setPointSizeF(std::max(1.0, font.pointSizeF() * 2 / 3));
+    }
+    return styled;
+}
+
+// One line of a clue from its top-left corner (x, y), in the styles the
+// runs give: their bytes count from the byte `at` of line, which is
+// negative when the line begins inside the clue.
+//
+// The lines are cut by the plain text's width, so each stretch takes the
+// width it has in plain text: a style that draws it wider (bold, small
+// capitals) is narrowed to fit, one that draws it narrower leaves the rest
+// blank. Sub- and superscripts keep inside the line's height.
 void DrawStyledLine(QPainter &painter, const QFont &font, int x, int y, const std::string &line, long at,
                     const std::vector<TTextRun> &runs)
 {
-    const int baseline = y + QFontMetrics(font).ascent();
+    const QFontMetrics plain(font);
+    const int baseline = y + plain.ascent();
     size_t from = 0;
     while (from < line.size()) {
         uint8_t style = 0;
@@ -526,15 +556,27 @@ void DrawStyledLine(QPainter &painter, const QFont &font, int x, int y, const st
             }
             break;
         }
-        QFont styled = font;
-        if (style & STYLE_ITALIC)
-            styled.setItalic(true);
-        if (style & STYLE_BOLD)
-            styled.setBold(true);
         const QString part = QString::fromUtf8(line.data() + from, int(to - from));
+        const QFont styled = StyledFont(font, style);
+        const QFontMetrics metrics(styled);
+        int shifted = baseline;
+        if (style & STYLE_SUPERSCRIPT)
+            shifted -= plain.ascent() - metrics.ascent();
+        else if (style & STYLE_SUBSCRIPT)
+            shifted += plain.descent() - metrics.descent();
+        const int room = plain.horizontalAdvance(part);
+        const int drawn = metrics.horizontalAdvance(part);
         painter.setFont(styled);
-        painter.drawText(x, baseline, part);
-        x += QFontMetrics(styled).horizontalAdvance(part);
+        if (drawn > room && drawn > 0) {
+            painter.save();
+            painter.translate(x, 0);
+            painter.scale(double(room) / drawn, 1.0);
+            painter.drawText(0, shifted, part);
+            painter.restore();
+        } else {
+            painter.drawText(x, shifted, part);
+        }
+        x += room;
         from = to;
     }
 }
@@ -547,8 +589,8 @@ void TRunKelvoForm1::ClueBarPaint(QPainter &painter)
     painter.setFont(ClueBar->font());
     painter.setPen(Navy);
     const QRect room(6, 1, ClueBar->width() - 12, ClueBar->height() - 1);
-    // The selected entry's clue, when it has bold or italic stretches and
-    // the bar shows it whole.
+    // The selected entry's clue, when it has styled stretches and the bar
+    // shows it whole.
     const TFullClue *clue = AcrList->ItemIndex() >= 0 ? StyledClue(AcrList, AcrList->ItemIndex())
                                                       : StyledClue(DwnList, DwnList->ItemIndex());
     const std::string styled = clue ? ClueShown(*clue) : std::string();
@@ -631,7 +673,7 @@ void TRunKelvoForm1::ClueListDrawItem(TClueListBox *control, int index, const QR
                     .first;
     const TClueLines &lines = found->second;
     // The lines are the entry's own stretches, in order: each one's place in
-    // the entry places the clue's bold and italic stretches in it.
+    // the entry places the clue's styled stretches in it.
     const TFullClue *clue = StyledClue(control, index);
     const long clueAt = clue ? long(entry.size() - ClueShown(*clue).size()) : 0;
     size_t from = 0;

@@ -175,6 +175,11 @@ public:
     std::vector<bool> AutoMarked;
     QAction *AutoCheckAction = nullptr;
     void AutoCheckClick();
+    // The current word's hint in a message box (desktop application), only
+    // when asked; the item is greyed out while the word's clue has none.
+    QAction *HintAction = nullptr;
+    void ShowHintClick();
+    void UpdateHintAction();
     // Empties every wrong square, as one step of History.
     void ClearIncorrectClick();
     // A short message in the menu bar's row that leaves the solver playing,
@@ -278,8 +283,8 @@ public:
     void CloseBtnClick();
     void ClueListMeasureItem(TClueListBox *control, int index, int &height);
     void ClueListDrawItem(TClueListBox *control, int index, const QRect &rect, TListCanvas &canvas);
-    // The clue of a full puzzle's list entry when it has bold or italic
-    // stretches; nothing otherwise.
+    // The clue of a full puzzle's list entry when it has styled stretches;
+    // nothing otherwise.
     const TFullClue *StyledClue(const TClueListBox *list, int index) const;
 
     THelpForm *HelpWindow() const;

@@ -569,6 +569,17 @@ void FullPuzzleSeeds()
     for (TFullClue &clue : puzzle.Across)
         clue.Styles.clear();
     Write("fullpuzzle", "barred-enumerations.bin", FullPuzzleWithTrailer(puzzle) + std::string(RECORD_SIZE, '\0'));
+
+    // A square with further right answers, hints with and without the other
+    // extras of a clue, and stretches in the styles beyond bold and italic.
+    puzzle.HasSolution = true;
+    puzzle.Cells[puzzle.Index(1, 2)].OtherAnswers = {"O", "\xC3\x84"};
+    puzzle.Across[0].Styles = {{0, 4, STYLE_UNDERLINE | STYLE_STRIKE}, {5, 3, STYLE_SUBSCRIPT},
+                               {14, 6, STYLE_SUPERSCRIPT | STYLE_SMALL_CAPS | STYLE_BOLD}};
+    puzzle.Across[0].Hint = "A hint";
+    puzzle.Down[2].Hint = "Caf\xC3\xA9";
+    puzzle.CollectAlphabet();
+    Write("fullpuzzle", "alternatives-hints.bin", EncodeFullPuzzle(puzzle));
 }
 
 } // namespace

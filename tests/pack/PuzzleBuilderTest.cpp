@@ -285,6 +285,23 @@ private slots:
                  qPrintable(FirstError(extra)));
     }
 
+    // Every clue style the player shows reaches the full puzzle; bits beyond
+    // them do not.
+    void everyClueStyleReachesTheFullPuzzle()
+    {
+        TPuzzleModel model;
+        QVERIFY(ParseTextPuzzle(Lines({"grid:", "AB", "CD", "across:", "1 x", "3 y", "down:", "1 z", "2 w"}), model)
+                    .empty());
+        model.Across[0].Text = " Underline struck H2O";
+        model.Across[0].Styles = {{1, 9, STYLE_UNDERLINE}, {11, 6, STYLE_STRIKE | STYLE_SMALL_CAPS},
+                                  {19, 1, STYLE_SUBSCRIPT | 128}, {20, 1, STYLE_SUPERSCRIPT}};
+        const TFullBuildResult fully = BuildFullPuzzle(model, false);
+        QVERIFY(fully.Ok());
+        const std::vector<TTextRun> kept{{0, 9, STYLE_UNDERLINE}, {10, 6, STYLE_STRIKE | STYLE_SMALL_CAPS},
+                                         {18, 1, STYLE_SUBSCRIPT}, {19, 1, STYLE_SUPERSCRIPT}};
+        QVERIFY(fully.Full.Across[0].Styles == kept);
+    }
+
     void failedBuildLeavesTheRecordZero()
     {
         const TBuildResult built = BuildText(Lines({"grid:", "AB", "CD", "across:", "1 x", "3 y", "down:", "1 x"}));

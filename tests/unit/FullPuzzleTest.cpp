@@ -7,6 +7,7 @@
 #include "logic/AnswerCheck.h"
 #include "logic/ClueLists.h"
 #include "logic/Numbering.h"
+#include "logic/WordSquares.h"
 #include "puzzle/FullPuzzleCodec.h"
 #include "puzzle/ProgressFile.h"
 #include "puzzle/ProgressStore.h"
@@ -47,6 +48,21 @@ TFullPuzzle BarredPuzzle()
     return puzzle;
 }
 
+// BarredPuzzle with a square of two further right answers, a hint on a
+// clue without styles and one on a clue with them, and a stretch in every
+// style at once.
+TFullPuzzle AlternativesPuzzle()
+{
+    TFullPuzzle puzzle = BarredPuzzle();
+    puzzle.Cells[puzzle.Index(2, 1)].OtherAnswers = {"O", "\xC3\x84"};
+    puzzle.Across[0].Hint = "HINTZ";
+    puzzle.Across[1].Hint = "A drink's seller";
+    puzzle.Across[1].Styles.push_back({12, 5, STYLE_ALL});
+    puzzle.Down[0].Styles = {{0, 1, STYLE_UNDERLINE}, {1, 1, STYLE_STRIKE | STYLE_SUBSCRIPT}};
+    puzzle.Down[1].Styles = {{0, 2, STYLE_SUPERSCRIPT | STYLE_SMALL_CAPS}};
+    return puzzle;
+}
+
 // A puzzle whose clue carries one styled stretch.
 TFullPuzzle StyledAt(uint32_t start, uint32_t length, uint8_t style)
 {
@@ -64,11 +80,14 @@ private slots:
     void everyRecordByteSurvivesAsText();
     void encodedPuzzleDecodesToItself();
     void barsVoidGivenLettersAndClueStylesTravelInTheEncoding();
+    void furtherAnswersHintsAndEveryStyleTravelInTheEncoding();
     void encodingsOfShippedProgramsReadAndWriteByteForByte();
     void damagedEncodingsAreRefusedWithAReason_data();
     void damagedEncodingsAreRefusedWithAReason();
     void tailOfAProgramGivesRecordAndFullPuzzle();
     void rebusSquareHoldingOnlyItsFirstLetterIsWrong();
+    void squareWithTwoRightAnswersTakesEither_data();
+    void squareWithTwoRightAnswersTakesEither();
     void rectangularGridNumbersOnlyRealWords();
     void progressOfARecordPuzzleIsTheRecordsBytes();
     void rebusAndOtherLettersFollowTheProgressLines();
@@ -136,6 +155,29 @@ void FullPuzzleTest::barsVoidGivenLettersAndClueStylesTravelInTheEncoding()
     QCOMPARE(back.Across[1].Enumeration, std::string("3"));
 }
 
+void FullPuzzleTest::furtherAnswersHintsAndEveryStyleTravelInTheEncoding()
+{
+    const TFullPuzzle puzzle = AlternativesPuzzle();
+    TFullPuzzle back;
+    std::string error;
+    QVERIFY2(DecodeFullPuzzle(EncodeFullPuzzle(puzzle), back, error), error.c_str());
+    QVERIFY(back == puzzle);
+    QCOMPARE(back.Cell(2, 1).OtherAnswers, (std::vector<std::string>{"O", "\xC3\x84"}));
+    QCOMPARE(back.Across[0].Hint, std::string("HINTZ"));
+    QVERIFY(back.Across[0].Styles.empty() && back.Across[0].Enumeration.empty());
+    QCOMPARE(back.Across[1].Styles.back().Style, STYLE_ALL);
+
+    // Taking them away again gives the bytes of the puzzle without them.
+    TFullPuzzle plain = back;
+    plain.Cells[plain.Index(2, 1)].OtherAnswers.clear();
+    for (TFullClue &clue : plain.Across)
+        clue.Hint.clear();
+    plain.Across[1].Styles.pop_back();
+    plain.Down[0].Styles.clear();
+    plain.Down[1].Styles.clear();
+    QCOMPARE(EncodeFullPuzzle(plain), EncodeFullPuzzle(BarredPuzzle()));
+}
+
 // The seeds were written by the programs already shipped: a puzzle without
 // the later features has the same bytes now.
 void FullPuzzleTest::encodingsOfShippedProgramsReadAndWriteByteForByte()
@@ -174,8 +216,25 @@ void FullPuzzleTest::damagedEncodingsAreRefusedWithAReason_data()
     QTest::newRow("text not UTF-8") << QByteArray::fromStdString(bad);
     QTest::newRow("style past the clue's end") << QByteArray::fromStdString(EncodeFullPuzzle(StyledAt(20, 9, STYLE_BOLD)));
     QTest::newRow("style inside a character") << QByteArray::fromStdString(EncodeFullPuzzle(StyledAt(0, 4, STYLE_BOLD)));
-    QTest::newRow("style of no kind") << QByteArray::fromStdString(EncodeFullPuzzle(StyledAt(0, 3, 4)));
+    QTest::newRow("style of no kind") << QByteArray::fromStdString(EncodeFullPuzzle(StyledAt(0, 3, 128)));
     QTest::newRow("empty style") << QByteArray::fromStdString(EncodeFullPuzzle(StyledAt(1, 0, STYLE_ITALIC)));
+    TFullPuzzle emptyAnswer = AlternativesPuzzle();
+    emptyAnswer.Cells[emptyAnswer.Index(3, 1)].OtherAnswers = {""};
+    QTest::newRow("empty further answer") << QByteArray::fromStdString(EncodeFullPuzzle(emptyAnswer));
+    const std::string alternatives = EncodeFullPuzzle(AlternativesPuzzle());
+    const std::string answers("\x02\x00\x01\x00\x00\x00O", 7);
+    std::string countless = alternatives;
+    countless.replace(countless.find(answers), 2, "\xFF\xFF");
+    QTest::newRow("more further answers than bytes") << QByteArray::fromStdString(countless);
+    std::string noAnswers = alternatives;
+    noAnswers.replace(noAnswers.find(answers), 2, std::string(2, '\0'));
+    QTest::newRow("no further answers") << QByteArray::fromStdString(noAnswers);
+    std::string emptyHint = alternatives;
+    emptyHint.replace(emptyHint.find("\x05\x00\x00\x00HINTZ"), 9, std::string(4, '\0'));
+    QTest::newRow("empty hint") << QByteArray::fromStdString(emptyHint);
+    std::string longHint = alternatives;
+    longHint[longHint.find("\x05\x00\x00\x00HINTZ")] = '\x7F';
+    QTest::newRow("hint past the end") << QByteArray::fromStdString(longHint);
 }
 
 void FullPuzzleTest::damagedEncodingsAreRefusedWithAReason()
@@ -227,6 +286,40 @@ void FullPuzzleTest::rebusSquareHoldingOnlyItsFirstLetterIsWrong()
     QVERIFY(IsWrongSquare(puzzle, 2, 1));
     puzzle.SetEntry(2, 1, "");
     QVERIFY(!IsGridComplete(puzzle));
+}
+
+void FullPuzzleTest::squareWithTwoRightAnswersTakesEither_data()
+{
+    QTest::addColumn<QByteArray>("entry");
+    QTest::addColumn<bool>("right");
+    QTest::addColumn<QByteArray>("held"); // what the celebration shows there
+    QTest::newRow("the first answer") << QByteArray("O") << true << QByteArray("O");
+    QTest::newRow("the further answer") << QByteArray("A") << true << QByteArray("A");
+    QTest::newRow("another letter") << QByteArray("X") << false << QByteArray("O");
+    QTest::newRow("small further answer") << QByteArray("a") << false << QByteArray("O");
+    QTest::newRow("both answers at once") << QByteArray("OA") << false << QByteArray("O");
+}
+
+// "C O T / A # A": the middle of the top row takes O or A, the other
+// squares their one answer.
+void FullPuzzleTest::squareWithTwoRightAnswersTakesEither()
+{
+    QFETCH(QByteArray, entry);
+    QFETCH(bool, right);
+    QFETCH(QByteArray, held);
+    TFullPuzzle puzzle = FullFromRows({{"C", "O", "T"}, {"A", "#", "A"}});
+    puzzle.Cells[puzzle.Index(2, 1)].OtherAnswers = {"A"};
+    for (const auto &[col, row] : {std::pair{1, 1}, {3, 1}, {1, 2}, {3, 2}})
+        puzzle.SetEntry(col, row, puzzle.Answer(col, row));
+    puzzle.SetEntry(2, 1, entry.toStdString());
+    QCOMPARE(puzzle.IsRight(2, 1, entry.toStdString()), right);
+    QCOMPARE(IsWrongLetter(puzzle, 2, 1), !right);
+    QCOMPARE(IsGridCorrect(puzzle), right);
+    QCOMPARE(WrongSquares(puzzle).size(), size_t(right ? 0 : 1));
+    QCOMPARE(puzzle.AnswerHeld(2, 1), held.toStdString());
+    // A further answer belongs to its own square only.
+    QVERIFY(!puzzle.IsRight(1, 1, "A") && !puzzle.IsRight(3, 1, "O"));
+    QCOMPARE(puzzle.AnswerHeld(1, 1), std::string("C"));
 }
 
 // A white square at the edge of a full puzzle starts no word in a direction

@@ -170,6 +170,7 @@ void TBoxAnswerer::Poll()
         return;
     Last = box;
     Seen << box->text();
+    Titles << box->windowTitle();
     QAbstractButton *press = nullptr;
     if (Answers.isEmpty()) {
         Unexpected() << box->text();

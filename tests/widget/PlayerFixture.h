@@ -68,6 +68,7 @@ public:
     ~TBoxAnswerer();
     void Expect(const QString &button = {});
     QStringList Seen;
+    QStringList Titles; // the captions of the boxes Seen
 
 private:
     void Poll();

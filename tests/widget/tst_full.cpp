@@ -2,6 +2,7 @@
 // Puzzles the record cannot hold whole, played from a program that carries
 // them in full: rectangular and large grids, rebus squares, circles and
 // shading, long clues, notes, letters beyond Windows-1252, no solution.
+#include "ClueStyleRows.h"
 #include "FullPuzzleFixture.h"
 #include "PlayerFixture.h"
 
@@ -67,6 +68,27 @@ TFullPuzzle Barred()
     return puzzle;
 }
 
+// 3 x 3, the middle of the top row right as O or as A:
+//
+//     C O|A T
+//     A #   A
+//     B E   D
+TFullPuzzle TwoWay()
+{
+    TFullPuzzle puzzle = FullOf({{"C", "O", "T"}, {"A", "#", "A"}, {"B", "E", "D"}});
+    puzzle.Cells[puzzle.Index(2, 1)].OtherAnswers = {"A"};
+    return puzzle;
+}
+
+// Red pixels in each square of a row: 'x' where there are some.
+QString Crosses(TPlayer &p, int row)
+{
+    QString crosses;
+    for (int col = 1; col <= p.N(); ++col)
+        crosses += p.Count(col, row, Red) > 0 ? 'x' : '.';
+    return crosses;
+}
+
 // Dark pixels on a line through the grid image, from `from` for `length`
 // steps of `step`.
 int DarkRun(const QImage &image, QPoint from, QPoint step, int length)
@@ -120,6 +142,10 @@ private slots:
     void selectionTypingChecksAndArrowsStopAtABar();
     void givenLetterIsShownAndNeverChanges();
     void italicStretchIsDrawnItalicInTheListAndTheClueBar();
+    void squareWithTwoRightAnswersTakesEitherEverywhere();
+    void hintShowsOnlyWhenAskedForAClueThatHasOne();
+    void styledStretchIsDrawnInThePlainTextsWidth_data();
+    void styledStretchIsDrawnInThePlainTextsWidth();
 };
 
 void FullPuzzleTest::wideGridKeepsItsShapeAndGrowsTheWindow()
@@ -579,6 +605,133 @@ void FullPuzzleTest::italicStretchIsDrawnItalicInTheListAndTheClueBar()
     QCOMPARE(list[1].copy(0, 0, at - 2, list[1].height()), list[0].copy(0, 0, at - 2, list[0].height()));
     QVERIFY(list[1].copy(at, 0, list[1].width() - at, list[1].height())
             != list[0].copy(at, 0, list[0].width() - at, list[0].height()));
+    QVERIFY(bar[1] != bar[0]);
+}
+
+// Either answer of the square is right for every check, the clear and the
+// celebration; the reveals put in the first.
+void FullPuzzleTest::squareWithTwoRightAnswersTakesEitherEverywhere()
+{
+    ForgetSettings();
+    TPlayer p(Behind(), TwoWay());
+    p.Form().AddMenuBar();
+    QVERIFY(p.Start());
+    Solve(p);
+    p.Click(2, 1);
+    p.Type(QStringLiteral("a"));
+    QCOMPARE(FullPuzzle.Entry(2, 1), std::string("A"));
+    p.Click(1, 1);
+    Chord(p, Qt::Key_K, Qt::ControlModifier | Qt::ShiftModifier); // Check Word
+    Chord(p, Qt::Key_A, Qt::ControlModifier | Qt::ShiftModifier); // Autocheck on
+    QVERIFY(p.Form().AutoCheck);
+    Chord(p, Qt::Key_X, Qt::ControlModifier | Qt::ShiftModifier); // Clear Incorrect
+    QCOMPARE(FullPuzzle.Entry(2, 1), std::string("A"));
+    QCOMPARE(Crosses(p, 1), QStringLiteral("..."));
+
+    p.Click(2, 1);
+    p.Type(QStringLiteral("x"));
+    QCOMPARE(Crosses(p, 1), QStringLiteral(".x."));
+    p.Click(2, 1);
+    p.Type(QStringLiteral("+"));
+    QCOMPARE(FullPuzzle.Entry(2, 1), std::string("O"));
+    p.Click(2, 1);
+    p.Key(Qt::Key_Delete);
+    QVERIFY(FullPuzzle.Entry(2, 1).empty());
+    p.Click(2, 1);
+    Chord(p, Qt::Key_L); // Reveal Square
+    QCOMPARE(FullPuzzle.Entry(2, 1), std::string("O"));
+    p.Click(2, 1);
+    p.Type(QStringLiteral("a"));
+    QCOMPARE(Crosses(p, 1), QStringLiteral("..."));
+
+    p.Form().ScoreBtnClick();
+    QCOMPARE(p.Boxes.Seen, QStringList());
+    QVERIFY(p.Form().Timer.IsSolved());
+    QCOMPARE(FullPuzzle.Entry(2, 1), std::string("A"));
+}
+
+void FullPuzzleTest::hintShowsOnlyWhenAskedForAClueThatHasOne()
+{
+    TFullPuzzle puzzle = TwoWay(); // across 1 COT, 3 BED; down 1 CAB, 2 TAD
+    puzzle.Across[1].Hint = "Where <b>you</b> sleep";
+    {
+        TPlayer program(Behind(), puzzle);
+        QVERIFY(program.Start());
+        QVERIFY(!program.Form().HintAction);
+    }
+    TPlayer p(Behind(), puzzle);
+    p.Form().AddMenuBar();
+    QVERIFY(p.Start());
+    QAction *hint = p.Form().HintAction;
+    QVERIFY(hint);
+    QCOMPARE(hint->text(), QStringLiteral("Show &Hint"));
+    QVERIFY(!hint->isEnabled());
+    p.Click(1, 3);
+    QVERIFY(hint->isEnabled());
+    p.Click(1, 3, Qt::RightButton);
+    QVERIFY(!hint->isEnabled());
+    hint->trigger();
+    p.Form().ShowHintClick();
+    QCOMPARE(p.Boxes.Seen, QStringList());
+    p.ClickEntry(p.Form().AcrList, 1);
+    QVERIFY(hint->isEnabled());
+    p.Boxes.Expect();
+    hint->trigger();
+    QCOMPARE(p.Boxes.Seen, QStringList{QStringLiteral("Where <b>you</b> sleep")});
+    QCOMPARE(p.Boxes.Titles, QStringList{QStringLiteral("Hint for 3 Across")});
+    // Typing that ends the selection leaves the word's hint at hand.
+    p.Type(QStringLiteral("bed"));
+    QVERIFY(hint->isEnabled());
+}
+
+void FullPuzzleTest::styledStretchIsDrawnInThePlainTextsWidth_data()
+{
+    AddClueStyleRows();
+}
+
+// The lines are cut by the plain text's width: a styled stretch changes its
+// own pixels only, and what follows it is drawn where it would be in plain.
+void FullPuzzleTest::styledStretchIsDrawnInThePlainTextsWidth()
+{
+    QFETCH(int, style);
+    SettleFontRendering();
+    TFullPuzzle styledPuzzle = Barred();
+    styledPuzzle.Across[1].Styles = {{12, 4, uint8_t(style)}}; // "then"
+    TFullPuzzle plain = Barred();
+    plain.Across[1].Styles.clear();
+    QImage list[2];
+    QImage bar[2];
+    int from = 0, to = 0;
+    for (const bool styled : {false, true}) {
+        TPlayer p(Behind(), styled ? styledPuzzle : plain);
+        QVERIFY(p.Start());
+        TRunKelvoForm1 &form = p.Form();
+        const QRect entry = form.AcrList->visualItemRect(form.AcrList->item(1));
+        list[styled] = Grab(form.AcrList->viewport()).copy(entry);
+        p.Click(3, 1);
+        bar[styled] = Grab(form.ClueBar);
+        const QFontMetrics metrics(form.AcrList->font());
+        from = 2 + metrics.horizontalAdvance(QStringLiteral("  3 Plain words "));
+        to = 2 + metrics.horizontalAdvance(QStringLiteral("  3 Plain words then "));
+    }
+    auto columns = [](const QImage &image, int x0, int x1) { return image.copy(x0, 0, x1 - x0, image.height()); };
+    QVERIFY(list[0].size() == list[1].size() && to < list[0].width());
+    QCOMPARE(columns(list[1], 0, from - 1), columns(list[0], 0, from - 1));
+    QVERIFY(columns(list[1], from, to) != columns(list[0], from, to));
+    // What follows starts and ends where it does in plain text, give or
+    // take the pixel its glyphs may be placed off when drawn apart from the
+    // line's beginning.
+    auto inked = [](const QImage &image, int x0, int x1, int step) {
+        for (int x = x0; x != x1; x += step)
+            for (int y = 0; y < image.height(); ++y)
+                if (image.pixelColor(x, y).lightness() < 128)
+                    return x;
+        return -1;
+    };
+    const int width = list[0].width();
+    QVERIFY(inked(list[0], to, width, 1) >= to);
+    QVERIFY(qAbs(inked(list[1], to, width, 1) - inked(list[0], to, width, 1)) <= 1);
+    QVERIFY(qAbs(inked(list[1], width - 1, to, -1) - inked(list[0], width - 1, to, -1)) <= 1);
     QVERIFY(bar[1] != bar[0]);
 }
 

@@ -3,6 +3,7 @@
 // puzzle has them, circles, shading, the solver's letters only when asked,
 // a rebus whole inside its square, and further pages only for clues that do
 // not fit on one.
+#include "ClueStyleRows.h"
 #include "FullPuzzleFixture.h"
 #include "print/PuzzlePage.h"
 
@@ -74,7 +75,29 @@ private slots:
     void lettersArePrintedOnlyWhenAskedAndARebusWhole();
     void aSecondPageOnlyWhenTheCluesDoNotFitInTheSmallestFont();
     void barsAreThickVoidSquaresLeftOutAndCluesKeepTheirItalics();
+    void everyClueStyleChangesThePrintedClue_data();
+    void everyClueStyleChangesThePrintedClue();
 };
+
+void PrintPageTest::everyClueStyleChangesThePrintedClue_data()
+{
+    AddClueStyleRows();
+}
+
+void PrintPageTest::everyClueStyleChangesThePrintedClue()
+{
+    QFETCH(int, style);
+    TFullPuzzle puzzle = SmallPuzzle();
+    puzzle.Across[1].Text = "Bird of prey, a long clue that the column has to wrap over some lines of its own";
+    const TPrinted printed = Print(puzzle, false);
+    const QImage &plain = printed.Image;
+    puzzle.Across[1].Styles = {{5, 2, uint8_t(style)}, {14, 9, uint8_t(style)}};
+    const QImage styled = Print(puzzle, false).Image;
+    QVERIFY(styled != plain);
+    // Only the clues change: the grid stays as it was.
+    const QRect grid = printed.Grid.toAlignedRect();
+    QCOMPARE(styled.copy(grid), plain.copy(grid));
+}
 
 // AB|C / DE_F / GH~ : a bar after B, one under E, a void square last.
 void PrintPageTest::barsAreThickVoidSquaresLeftOutAndCluesKeepTheirItalics()

@@ -81,6 +81,7 @@ void ToolsTest::desktopMenuBarHoldsEveryToolWithItsKey_data()
         {"Puzzle", "Reveal Puzzle…", "Ctrl+Shift+R"},
         {"Puzzle", "Next Word", "Ctrl+Tab"},
         {"Puzzle", "Previous Word", "Ctrl+Shift+Tab"},
+        {"Puzzle", "Show Hint", ""},
         {"Puzzle", "Notes", "Ctrl+I"},
         {"View", "Pencil", "Ctrl+E"},
         {"View", "Zoom In", "Ctrl++"},
