@@ -261,8 +261,8 @@ TEN.
 ## Clues
 A1. {/Pet/} ~ CAT
 A1 ^Hint: It purrs
-A5. {_Exist_} ~ ARE
-A6. Number ~ TEN
+A4. {_Exist_} ~ ARE
+A5. Number ~ TEN
 D1. Motor ~ CAT
 D2. {-Exist-} ~ ARE
 D3. Ten ~ TEN
@@ -282,19 +282,30 @@ O...
 
 def published_xd(pack, player, fixtures):
     """An .xd file as written today opens: '.' is black and ends the words,
-    the design circles its square, the clues show no markup; the square with
-    two right answers takes either for Autocheck and for the celebration."""
+    the design circles its square, the clues show no markup, the hint shows
+    when asked for; the square with two right answers takes either for
+    Autocheck and for the celebration."""
     folder = tempfile.mkdtemp(prefix="runkelvo-xd-")
     path = os.path.join(folder, "today.xd")
     with open(path, "w", encoding="utf-8") as out:
         out.write(PUBLISHED_XD)
     solver = Solver(pack, player, path).start()
     check(Atspi.Table.get_n_columns(solver.grid) == 4, "the grid is not 4 squares wide")
-    check(fresh_name(solver.square(2, 1)).startswith("Row 2, column 1, 5 across,"), "'.' did not end the words")
+    check(fresh_name(solver.square(2, 1)).startswith("Row 2, column 1, 4 across,"), "'.' did not end the words")
     check(", circled" in fresh_name(solver.square(1, 1)), "the design's circle is missing")
     entries = [n.get_name() for n in solver.nodes() if n.get_role() == Atspi.Role.LIST_ITEM]
     check(any(e.endswith("Pet") for e in entries) and not any("{" in e or "~" in e for e in entries),
           "the clue lists show markup: %r" % entries)
+
+    # The hint shows only when asked for: Puzzle > Show Hint, by the keyboard.
+    check(not windows("^Hint for"), "a hint showed before it was asked for")
+    solver.click(1, 1)
+    solver.keys("alt+p", "h")
+    check(solver.box_text() == "It purrs", "Show Hint did not show the hint of 1 across")
+    box = wait_for(lambda: windows("^Hint for 1 Across$"), "the hint's box titled with its clue")
+    xdo("windowfocus", "--sync", box[0])
+    xdo("key", "Return")
+    wait_for(lambda: not windows("^Hint for"), "the hint's box to close")
 
     solver.keys("ctrl+shift+a")
     for row, letters in enumerate(("cot", "are", "ten"), start=1):
