@@ -145,11 +145,23 @@ TPuzzleModel RecordModel(const TFullPuzzle &full, std::vector<TPuzzleError> *los
         Lose(losses, "squares outside the puzzle's shape are black squares in the record copy");
     if (given)
         Lose(losses, "the given letters are squares to fill in the record copy");
-    const auto styled = [](const std::vector<TFullClue> &clues) {
-        return std::any_of(clues.begin(), clues.end(), [](const TFullClue &clue) { return !clue.Styles.empty(); });
+    const auto any = [&full](const auto &has) {
+        return std::any_of(full.Across.begin(), full.Across.end(), has)
+            || std::any_of(full.Down.begin(), full.Down.end(), has);
     };
-    if (styled(full.Across) || styled(full.Down))
+    if (any([](const TFullClue &clue) {
+            return std::any_of(clue.Styles.begin(), clue.Styles.end(), [](const TTextRun &run) {
+                return (run.Style & ~(STYLE_BOLD | STYLE_ITALIC)) != 0;
+            });
+        }))
+        Lose(losses, "styled clue text (bold, italic, underlined and the like) is plain in the record copy");
+    else if (any([](const TFullClue &clue) { return !clue.Styles.empty(); }))
         Lose(losses, "bold and italic clue text is plain in the record copy");
+    if (any([](const TFullClue &clue) { return !clue.Hint.empty(); }))
+        Lose(losses, "the clues' hints are left out of the record copy");
+    if (std::any_of(full.Cells.begin(), full.Cells.end(),
+                    [](const TFullCell &cell) { return !cell.Black && !cell.OtherAnswers.empty(); }))
+        Lose(losses, "squares with more than one right answer take only their first in the record copy");
 
     std::string unwritable;
     auto text = [&unwritable](const std::string &utf8, const std::string &what) {

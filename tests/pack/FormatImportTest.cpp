@@ -5,6 +5,7 @@
 // must pack back into the very same puzzle. Files the player cannot play get
 // one sentence.
 #include "ImportedPuzzle.h"
+#include "RecordProjection.h"
 #include "TextPuzzle.h"
 #include "XdFile.h"
 #include "ZipWriter.h"
@@ -323,6 +324,18 @@ private slots:
                                          {6, 4, STYLE_SMALL_CAPS}};
         QVERIFY(full.Across[1].Styles == more);
         QCOMPARE(QString::fromStdString(full.Down[0].Enumeration), QString("2,1"));
+        // A puzzle program's record copy keeps one answer a square, and says
+        // what else it leaves out.
+        std::vector<TPuzzleError> losses;
+        const TPuzzleRecord record = ProjectRecord(full, &losses);
+        QCOMPARE(char(record.Solution(2, 1)), 'O');
+        QStringList lost;
+        for (const TPuzzleError &loss : losses)
+            lost << QString::fromStdString(loss.Message);
+        QVERIFY2(lost.contains("styled clue text (bold, italic, underlined and the like) is plain in the record copy")
+                     && lost.contains("the clues' hints are left out of the record copy")
+                     && lost.contains("squares with more than one right answer take only their first in the record copy"),
+                 qPrintable(lost.join('\n')));
         // The hint of a clue that is not there is a warning, and play goes on.
         QCOMPARE(JoinedWithKnownLines(read.Warnings),
                  QString("20: the line adds to the clue D9, which the clues do not have; it is left out"));
