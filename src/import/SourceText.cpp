@@ -213,13 +213,8 @@ TStyledText ReadBraceMarkup(const std::string &text)
 {
     TStyledText result;
     std::vector<uint8_t> styles;
-    std::vector<char> open; // the marks open, innermost last
-    auto style = [&open]() {
-        uint8_t value = 0;
-        for (const char mark : open)
-            value |= BraceMarkStyle(mark);
-        return value;
-    };
+    TOpenMarks open;
+    auto style = [&open]() { return open.Style(); };
     auto isMark = [](char c) { return BraceMarkStyle(c) != 0; };
     for (size_t i = 0; i < text.size(); ++i) {
         const char c = text[i];
@@ -231,12 +226,11 @@ TStyledText ReadBraceMarkup(const std::string &text)
             continue;
         }
         if (c == '{' && isMark(next)) {
-            open.push_back(next);
+            open.Open(BraceMarkStyle(next));
             ++i;
             continue;
         }
-        if (isMark(c) && next == '}' && std::find(open.begin(), open.end(), c) != open.end()) {
-            open.erase(std::find(open.rbegin(), open.rend(), c).base() - 1);
+        if (isMark(c) && next == '}' && open.Close(BraceMarkStyle(c))) {
             ++i;
             continue;
         }

@@ -30,6 +30,41 @@ struct TStyledText {
     std::vector<TTextRun> Styles;
 };
 
+// The style marks open at a point of a clue, however deeply nested: how many
+// of each are open, so that a mark's style holds until the last of them
+// closes. (Counts, not a stack: a text of nothing but opening marks costs
+// no more than any other text.)
+class TOpenMarks {
+public:
+    // `style` is one STYLE_ bit.
+    void Open(uint8_t style) { ++Count[Bit(style)]; }
+    // False when no such mark is open: its closing mark is text.
+    bool Close(uint8_t style)
+    {
+        if (Count[Bit(style)] == 0)
+            return false;
+        --Count[Bit(style)];
+        return true;
+    }
+    uint8_t Style() const
+    {
+        uint8_t style = 0;
+        for (int bit = 0; bit < 8; ++bit)
+            style |= Count[bit] > 0 ? uint8_t(1u << bit) : 0;
+        return style;
+    }
+
+private:
+    static int Bit(uint8_t style)
+    {
+        int bit = 0;
+        while (bit < 7 && !(style & (1u << bit)))
+            ++bit;
+        return bit;
+    }
+    size_t Count[8] = {};
+};
+
 // The runs of a text whose every byte has its style (0 for plain).
 std::vector<TTextRun> StyleRuns(const std::vector<uint8_t> &styles);
 

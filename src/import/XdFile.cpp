@@ -688,23 +688,17 @@ bool IsPartedMark(char mark) { return mark == '@' || mark == '!' || mark == '#';
 
 void AppendMarkup(const std::string &text, uint8_t outer, std::string &out, std::vector<uint8_t> &styles, int depth)
 {
-    std::vector<char> open; // the style marks open, innermost last
-    auto current = [&open, outer]() {
-        uint8_t value = outer;
-        for (const char mark : open)
-            value |= MarkStyle(mark);
-        return value;
-    };
+    TOpenMarks open;
+    auto current = [&open, outer]() { return uint8_t(outer | open.Style()); };
     for (size_t i = 0; i < text.size(); ++i) {
         const char c = text[i];
         const char next = i + 1 < text.size() ? text[i + 1] : '\0';
         if (c == '{' && MarkStyle(next)) {
-            open.push_back(next);
+            open.Open(MarkStyle(next));
             ++i;
             continue;
         }
-        if (MarkStyle(c) && next == '}' && std::find(open.begin(), open.end(), c) != open.end()) {
-            open.erase(std::find(open.rbegin(), open.rend(), c).base() - 1);
+        if (MarkStyle(c) && next == '}' && open.Close(MarkStyle(c))) {
             ++i;
             continue;
         }
