@@ -88,7 +88,7 @@ bool TFullPuzzle::operator==(const TFullPuzzle &other) const
         && Entries == other.Entries && Across == other.Across && Down == other.Down
         && Title == other.Title && Author == other.Author && Copyright == other.Copyright
         && Notes == other.Notes && HasSolution == other.HasSolution && Language == other.Language
-        && Alphabet == other.Alphabet && FromRecord == other.FromRecord;
+        && Alphabet == other.Alphabet && FromRecord == other.FromRecord && Solve == other.Solve;
 }
 
 std::string RecordByteText(uint8_t byte)

@@ -85,11 +85,35 @@ struct TFullClue {
     }
 };
 
+// What a solver's progress, saved in a crossword file, says of a square
+// beyond its letter.
+constexpr uint8_t SOLVE_PENCILLED = 1; // the letter is pencilled
+constexpr uint8_t SOLVE_WRONG = 2;     // a check found the letter wrong
+constexpr uint8_t SOLVE_REVEALED = 4;  // the letter was revealed
+constexpr uint8_t SOLVE_CHECKED = 8;   // a check found it right (or it was marked wrong before)
+
+// The solve a crossword file carries: what another player (or RunKelvo)
+// saved into it. Empty for a file without one.
+struct TFileSolve {
+    // Per square, SOLVE_PENCILLED | SOLVE_WRONG | ...; empty for none.
+    std::vector<uint8_t> Marks;
+    // The solving time so far, in seconds; -1 when the file has none.
+    int Seconds = -1;
+    // The file's timer was stopped rather than running when it was saved.
+    bool TimerStopped = false;
+    bool operator==(const TFileSolve &other) const
+    {
+        return Marks == other.Marks && Seconds == other.Seconds && TimerStopped == other.TimerStopped;
+    }
+};
+
 struct TFullPuzzle {
     int Width = 0;
     int Height = 0;
     std::vector<TFullCell> Cells;     // Width * Height, rows from the top
     std::vector<std::string> Entries; // the solver's letters, UTF-8; "" is empty
+    // What the file says of the solve beyond its letters (Entries).
+    TFileSolve Solve;
     // One clue per word, in reading order of the words' start squares.
     std::vector<TFullClue> Across;
     std::vector<TFullClue> Down;
