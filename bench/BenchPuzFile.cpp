@@ -37,6 +37,21 @@ std::string WriteFile(const std::string &outPath, const std::string &bytes)
     out.close();
     return out ? std::string() : "cannot write " + outPath;
 }
+// Writes the file, then opens it as the player opens it (runkelvo-pack
+// --open): it must be read without a warning, with the puzzle's grid and clues.
+std::string WriteAndReadBack(const std::string &outPath, const std::string &bytes, const TFullPuzzle &recorded)
+{
+    const std::string error = WriteFile(outPath, bytes);
+    if (!error.empty())
+        return error;
+    const TOpenedPuzzle opened = OpenPuzzle(outPath);
+    if (!opened.Errors.empty() || !opened.Warnings.empty())
+        return outPath + " is not read as written: " + (opened.Errors.empty() ? opened.Warnings : opened.Errors).front();
+    if (!(opened.Full.Cells == recorded.Cells && opened.Full.Across == recorded.Across
+          && opened.Full.Down == recorded.Down))
+        return outPath + " is read with another grid or other clues than the benchmark puzzle's";
+    return {};
+}
 } // namespace
 
 std::string WriteBenchPuz(const std::string &outPath, const TPuzzleRecord &record)
@@ -132,18 +147,7 @@ std::string WriteBenchJpz(const std::string &outPath, const TPuzzleRecord &recor
         xml += std::string("<clues ordering=\"normal\"><title><b>") + list.Title + "</b></title>\n" + list.Xml
             + "</clues>\n";
     xml += "</crossword>\n</rectangular-puzzle>\n</crossword-compiler-applet>\n";
-    const std::string error = WriteFile(outPath, xml);
-    if (!error.empty())
-        return error;
-
-    const TOpenedPuzzle opened = OpenPuzzle(outPath);
-    if (!opened.Errors.empty() || !opened.Warnings.empty())
-        return "the benchmark's .jpz file is not read as written: "
-            + (opened.Errors.empty() ? opened.Warnings : opened.Errors).front();
-    if (!(opened.Full.Cells == recorded.Cells && opened.Full.Across == recorded.Across
-          && opened.Full.Down == recorded.Down))
-        return outPath + " is read with another grid or other clues than the benchmark puzzle's";
-    return {};
+    return WriteAndReadBack(outPath, xml, recorded);
 }
 
 std::string WriteBenchXd(const std::string &outPath, const TPuzzleRecord &record)
@@ -183,16 +187,5 @@ std::string WriteBenchXd(const std::string &outPath, const TPuzzleRecord &record
         }
     // A design section as publishers write it, with a rule no square names.
     xd += across + down + "\n## Design\n\n<style>\nO { background: circle }\n</style>\n\n" + design;
-    const std::string error = WriteFile(outPath, xd);
-    if (!error.empty())
-        return error;
-
-    const TOpenedPuzzle opened = OpenPuzzle(outPath);
-    if (!opened.Errors.empty() || !opened.Warnings.empty())
-        return "the benchmark's .xd file is not read as written: "
-            + (opened.Errors.empty() ? opened.Warnings : opened.Errors).front();
-    if (!(opened.Full.Cells == recorded.Cells && opened.Full.Across == recorded.Across
-          && opened.Full.Down == recorded.Down))
-        return outPath + " is read with another grid or other clues than the benchmark puzzle's";
-    return {};
+    return WriteAndReadBack(outPath, xd, recorded);
 }
