@@ -470,6 +470,29 @@ private:
         return squares && c < squares->size() && (*squares)[c] == "*";
     }
 
+    // The squares of a map laid over the grid (the design's, the start
+    // grid): nothing, after an error, when its shape is not the grid's.
+    std::optional<std::vector<std::vector<std::string>>> GridShapedMap(const std::vector<TLine> &lines,
+                                                                       const std::string &what)
+    {
+        const std::vector<TModelRow> &grid = Result.Model.Rows;
+        if (lines.size() != grid.size()) {
+            Error(lines.front().Number, what + " has " + std::to_string(lines.size()) + " rows, but the grid has "
+                                            + std::to_string(grid.size()));
+            return std::nullopt;
+        }
+        std::vector<std::vector<std::string>> rows;
+        for (size_t r = 0; r < lines.size(); ++r) {
+            auto squares = SplitUtf8(lines[r].Text);
+            if (!squares || squares->size() != grid[r].Cells.size()) {
+                Error(lines[r].Number, "row " + std::to_string(r + 1) + " of " + what + " is not as wide as the grid");
+                return std::nullopt;
+            }
+            rows.push_back(std::move(*squares));
+        }
+        return rows;
+    }
+
     // The letters "## Start" gives are in the grid from the start, as given
     // letters are; its '.', '#' and '_' give none.
     bool ReadStart()
@@ -477,22 +500,15 @@ private:
         const auto found = Sections.find("start");
         if (found == Sections.end() || found->second.empty())
             return true;
-        TPuzzleModel &model = Result.Model;
         const std::vector<TLine> &start = found->second;
-        if (start.size() != model.Rows.size()) {
-            Error(start.front().Number, "the start grid has " + std::to_string(start.size())
-                                            + " rows, but the grid has " + std::to_string(model.Rows.size()));
+        const auto map = GridShapedMap(start, "the start grid");
+        if (!map)
             return false;
-        }
-        for (size_t r = 0; r < start.size(); ++r) {
-            const auto squares = SplitUtf8(start[r].Text);
-            TModelRow &row = model.Rows[r];
-            if (!squares || squares->size() != row.Cells.size()) {
-                Error(start[r].Number, "row " + std::to_string(r + 1) + " of the start grid is not as wide as the grid");
-                return false;
-            }
-            for (size_t c = 0; c < squares->size(); ++c) {
-                const std::string &square = (*squares)[c];
+        for (size_t r = 0; r < map->size(); ++r) {
+            const std::vector<std::string> &squares = (*map)[r];
+            TModelRow &row = Result.Model.Rows[r];
+            for (size_t c = 0; c < squares.size(); ++c) {
+                const std::string &square = squares[c];
                 TModelCell &cell = row.Cells[c];
                 if (IsBlackMark(square) || square == "_" || cell.Black)
                     continue;
@@ -597,22 +613,17 @@ private:
             Error(cssLine, "the design's '<style>' is never closed with '</style>'");
             return false;
         }
-        TPuzzleModel &model = Result.Model;
-        if (!map.empty() && map.size() != model.Rows.size()) {
-            Error(map.front().Number, "the design has " + std::to_string(map.size()) + " rows, but the grid has "
-                                          + std::to_string(model.Rows.size()));
+        if (map.empty())
+            return true;
+        const auto rows = GridShapedMap(map, "the design");
+        if (!rows)
             return false;
-        }
         std::set<std::string> undefined;
-        for (size_t r = 0; r < map.size(); ++r) {
-            const auto marks = SplitUtf8(map[r].Text);
-            TModelRow &row = model.Rows[r];
-            if (!marks || marks->size() != row.Cells.size()) {
-                Error(map[r].Number, "row " + std::to_string(r + 1) + " of the design is not as wide as the grid");
-                return false;
-            }
-            for (size_t c = 0; c < marks->size(); ++c) {
-                const std::string &mark = (*marks)[c];
+        for (size_t r = 0; r < rows->size(); ++r) {
+            const std::vector<std::string> &marks = (*rows)[r];
+            TModelRow &row = Result.Model.Rows[r];
+            for (size_t c = 0; c < marks.size(); ++c) {
+                const std::string &mark = marks[c];
                 if (mark == "." || mark == "#" || mark == "_")
                     continue;
                 const auto style = Styles.find(mark);
