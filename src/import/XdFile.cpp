@@ -19,16 +19,7 @@ struct TDesignStyle {
     uint8_t Bars = 0;
 };
 
-// What the clue lines say of one word beyond its clue: the answer after
-// " ~ " and the further answers of "^Alt:" lines, with the split character
-// taken out.
-struct TWordAnswers {
-    std::vector<std::string> Answers;
-};
-
 bool IsBlackMark(const std::string &square) { return square == "#" || square == "."; }
-
-std::string Lower(const std::string &text) { return LowerAscii(text); }
 
 // "## Name" (any case, blanks around): the name, lower-cased; nothing for
 // any other line.
@@ -36,7 +27,7 @@ std::optional<std::string> SectionHeading(const std::string &line)
 {
     if (line.rfind("##", 0) != 0 || line.rfind("###", 0) == 0)
         return std::nullopt;
-    return Lower(TrimBlanks(line.substr(2)));
+    return LowerAscii(TrimBlanks(line.substr(2)));
 }
 
 class TXdReader {
@@ -171,7 +162,7 @@ private:
                 Error(line.Number, "expected a metadata line 'Key: value' before the grid");
                 return false;
             }
-            const std::string key = Lower(TrimBlanks(line.Text.substr(0, colon)));
+            const std::string key = LowerAscii(TrimBlanks(line.Text.substr(0, colon)));
             const std::string value = TrimBlanks(line.Text.substr(colon + 1));
             if (key == "title")
                 model.Title = value;
@@ -183,7 +174,7 @@ private:
             else if (key == "notes" || key == "description")
                 notes += (notes.empty() ? "" : "\n") + value;
             else if (key == "special")
-                Special = Lower(value);
+                Special = LowerAscii(value);
             else if (key == "splitcharacter")
                 SplitCharacter = value;
             else if (key == "rebus" && !ReadRebus(line.Number, value))
@@ -316,7 +307,7 @@ private:
             if (text[digits] == ' ' && TrimBlanks(text.substr(digits)).rfind('^', 0) == 0) {
                 const std::string rest = TrimBlanks(text.substr(digits));
                 const size_t colon = rest.find(':');
-                const std::string key = Lower(TrimBlanks(rest.substr(1, colon == std::string::npos ? std::string::npos : colon - 1)));
+                const std::string key = LowerAscii(TrimBlanks(rest.substr(1, colon == std::string::npos ? std::string::npos : colon - 1)));
                 const std::string value = colon == std::string::npos ? std::string() : TrimBlanks(rest.substr(colon + 1));
                 extras.push_back({line, direction, number, key, value});
                 continue;
@@ -351,7 +342,7 @@ private:
             if (direction == 'D' && model.DownLine == 0)
                 model.DownLine = line.Number;
             if (HasStars)
-                Answers[{direction, number}].Answers.push_back(WithoutSplits(answer));
+                Answers[{direction, number}].push_back(WithoutSplits(answer));
             (direction == 'A' ? model.Across : model.Down).push_back(std::move(clue));
         }
         for (const TExtra &extra : extras) {
@@ -366,7 +357,7 @@ private:
             if (extra.Key == "hint")
                 clue->Hint = ReadXdMarkup(extra.Value).Text;
             else if (extra.Key == "alt" && !extra.Value.empty() && HasStars)
-                Answers[{extra.Direction, extra.Number}].Answers.push_back(WithoutSplits(extra.Value));
+                Answers[{extra.Direction, extra.Number}].push_back(WithoutSplits(extra.Value));
         }
         return true;
     }
@@ -434,7 +425,7 @@ private:
                     const auto found = Answers.find({direction, numberAt(startRow, startCol)});
                     if (found == Answers.end())
                         return;
-                    for (const std::string &answer : found->second.Answers) {
+                    for (const std::string &answer : found->second) {
                         const auto characters = SplitUtf8(answer);
                         if (characters && offset < characters->size()
                             && std::find(letters.begin(), letters.end(), (*characters)[offset]) == letters.end())
@@ -550,9 +541,9 @@ private:
             const std::string declaration = body.substr(at, end - at);
             at = end + 1;
             const size_t colon = declaration.find(':');
-            const std::string property = Lower(TrimBlanks(declaration.substr(0, colon)));
+            const std::string property = LowerAscii(TrimBlanks(declaration.substr(0, colon)));
             const std::string value
-                = colon == std::string::npos ? std::string() : Lower(TrimBlanks(declaration.substr(colon + 1)));
+                = colon == std::string::npos ? std::string() : LowerAscii(TrimBlanks(declaration.substr(colon + 1)));
             const bool on = value != "false" && value != "none" && value != "0";
             const bool colour = value.size() == 7 && value[0] == '#'
                 && value.find_first_not_of("0123456789abcdef", 1) == std::string::npos;
@@ -586,13 +577,13 @@ private:
         bool inStyle = false;
         for (const TLine &line : Sections["design"]) {
             std::string text = line.Text;
-            std::string lower = Lower(text);
+            std::string lower = LowerAscii(text);
             if (!inStyle && lower.rfind("<style", 0) == 0) {
                 const size_t end = text.find('>');
                 inStyle = true;
                 cssLine = line.Number;
                 text = end == std::string::npos ? std::string() : text.substr(end + 1);
-                lower = Lower(text);
+                lower = LowerAscii(text);
             }
             if (inStyle) {
                 const size_t close = lower.find("</style");
@@ -671,7 +662,10 @@ private:
     std::map<std::string, std::vector<TLine>> Sections;
     std::map<std::string, std::vector<std::string>> Rebus;
     std::map<std::string, TDesignStyle> Styles;
-    std::map<std::pair<char, int>, TWordAnswers> Answers;
+    // Each word's answers as the clue lines give them (after " ~ ", and
+    // "^Alt:" lines), the split character taken out; kept only for a grid
+    // with '*' squares.
+    std::map<std::pair<char, int>, std::vector<std::string>> Answers;
     std::string Special;
     std::string SplitCharacter;
     // Whether the grid has '*' squares, whose answers the clue lines give.
