@@ -157,7 +157,7 @@ private slots:
     {
         QTemporaryDir folder;
         TPuzSource source = ExamplePuz();
-        source.Sections = {{"LTIM", "7,1"}};
+        source.Sections = {{"LTIM", "7 seconds"}};
         QByteArray bytes = "junk\n" + PuzBytes(source) + "\r\n";
         bytes[5] = char(bytes[5] ^ 1); // the file checksum
         WriteFile(folder.filePath("damaged.puz"), bytes);
@@ -170,7 +170,7 @@ private slots:
         QVERIFY(run.Err.contains("5 stray bytes before the header"));
         QVERIFY(run.Err.contains("2 stray bytes after the end"));
         QVERIFY(run.Err.contains("checksums do not match: the file checksum"));
-        QVERIFY(run.Err.contains("the timer (LTIM section) is ignored"));
+        QVERIFY(run.Err.contains("the timer (LTIM section) is not \"SECONDS,STOPPED\""));
         QCOMPARE(ReadFile(folder.filePath("damaged.rec")), ExampleRecord());
     }
 
