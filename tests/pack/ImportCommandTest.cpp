@@ -320,6 +320,24 @@ private slots:
     }
 
     // A program that carries a full puzzle keeps it on the new player, byte for byte.
+    // A program made from a file another player left half solved is the
+    // program of the unsolved file: the marks and the time stay behind.
+    void programOfAHalfSolvedFileLeavesTheSolveBehind()
+    {
+        QTemporaryDir folder;
+        WriteFile(folder.filePath("player"), FakePlayer(100));
+        TPuzSource source = ExamplePuz();
+        WriteFile(folder.filePath("plain.puz"), PuzBytes(source));
+        source.Sections = {{"GEXT", SquareFlags({{0x20, 0, 0, 0}, {0, 0, 0x40, 0}, {0, 0, 0, 0}, {0, 0, 0, 0}})},
+                           {"LTIM", "754,1"}};
+        WriteFile(folder.filePath("half.puz"), PuzBytes(source));
+        for (const char *name : {"plain.puz", "half.puz"}) {
+            const TRun run = RunPacker(folder.path(), {name, "--player", "player"});
+            QVERIFY2(run.Exit == 0 && run.Err.isEmpty(), run.Err.constData());
+        }
+        QCOMPARE(ReadFile(folder.filePath("half.run")), ReadFile(folder.filePath("plain.run")));
+    }
+
     void repackCarriesTheFullPuzzleAlong()
     {
         QTemporaryDir folder;
