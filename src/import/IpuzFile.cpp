@@ -67,6 +67,8 @@ public:
         WarnKeyUnused(Result, Options);
         CheckShownNumbers(Result.Model.Rows, Labels, Result.Errors);
         FinishImport(Result, Options);
+        if (Result.Ok())
+            ReadSaved(root.value("saved"));
     }
 
 private:
@@ -273,6 +275,41 @@ private:
             Result.Model.Rows.push_back(std::move(row));
         }
         return true;
+    }
+
+    // "saved": the solver's letters, a grid like "solution" (a letter or a
+    // rebus, or {"value": ...}); black squares, empty strings and numbers
+    // hold none.
+    void ReadSaved(const QJsonValue &saved)
+    {
+        if (saved.isUndefined() || saved.isNull())
+            return;
+        const QJsonArray rows = saved.toArray();
+        bool shaped = saved.isArray() && static_cast<size_t>(rows.size()) == Height;
+        for (qsizetype r = 0; shaped && r < rows.size(); ++r)
+            shaped = rows.at(r).isArray() && static_cast<size_t>(rows.at(r).toArray().size()) == Width;
+        if (!shaped) {
+            Warn("the \"saved\" grid is not " + std::to_string(Width) + " x " + std::to_string(Height)
+                 + " squares; the solver's letters are left out");
+            return;
+        }
+        std::string unreadable;
+        for (size_t r = 0; r < Height; ++r) {
+            const QJsonArray row = rows.at(static_cast<qsizetype>(r)).toArray();
+            for (size_t c = 0; c < Width; ++c) {
+                const QJsonValue square = row.at(static_cast<qsizetype>(c));
+                const QJsonValue value = square.isObject() ? square.toObject().value("value") : square;
+                if (!value.isString() || IsBlock(value) || value.toString() == QStringLiteral("#"))
+                    continue;
+                const std::string text = TrimBlanks(Utf8(value.toString()));
+                const int row1 = static_cast<int>(r + 1), col1 = static_cast<int>(c + 1);
+                if (!text.empty() && !TakeSavedEntry(Result.Full, col1, row1, text)
+                    && Result.Full.IsWhiteInGrid(col1, row1))
+                    unreadable += (unreadable.empty() ? "" : ", ") + SquareName(row1, col1);
+            }
+        }
+        if (!unreadable.empty())
+            Warn("the \"saved\" grid holds what no square takes, left empty: " + unreadable);
     }
 
     // Whether the file has a clue in any list.

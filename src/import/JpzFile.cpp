@@ -235,10 +235,7 @@ public:
         FinishImport(Result, Options);
         if (!Result.Ok())
             return;
-        for (const auto &[square, letter] : Entries)
-            if (Result.Full.IsWhiteInGrid(square.Col, square.Row)
-                && !Result.Full.Cell(square.Col, square.Row).Given)
-                Result.Full.SetEntry(square.Col, square.Row, letter);
+        ReadSolve(*root);
     }
 
 private:
@@ -255,6 +252,39 @@ private:
             if (const TXmlNode *found = Find(child, name, depth - 1))
                 return found;
         return nullptr;
+    }
+
+    // The solve the applet saved: the cells' solve-state letters, the
+    // revealed ones among them (solve-status="revealed"), and the timer of
+    // the applet settings (<timer initial-value="SECONDS"/>).
+    void ReadSolve(const TXmlNode &root)
+    {
+        TFullPuzzle &full = Result.Full;
+        std::string unreadable;
+        std::vector<uint8_t> marks(full.Cells.size(), 0);
+        bool marked = false;
+        for (const TSavedSquare &saved : Saved) {
+            if (!full.IsWhiteInGrid(saved.Square.Col, saved.Square.Row))
+                continue;
+            if (!saved.Letter.empty() && !TakeSavedEntry(full, saved.Square.Col, saved.Square.Row, saved.Letter))
+                unreadable += (unreadable.empty() ? "" : ", ") + SquareName(saved.Square.Row, saved.Square.Col);
+            if (saved.Revealed && !full.Entry(saved.Square.Col, saved.Square.Row).empty()) {
+                marks[full.Index(saved.Square.Col, saved.Square.Row)] = SOLVE_REVEALED;
+                marked = true;
+            }
+        }
+        if (!unreadable.empty())
+            Warn("solve-state letters that no square takes, left empty: " + unreadable);
+        if (marked)
+            full.Solve.Marks = std::move(marks);
+        const TXmlNode *settings = Find(root, "applet-settings", 2);
+        const TXmlNode *timer = settings ? settings->Child("timer") : nullptr;
+        if (!timer || timer->Attribute("initial-value").empty())
+            return;
+        if (const auto seconds = Whole(timer->Attribute("initial-value")); seconds && *seconds >= 0)
+            full.Solve.Seconds = *seconds;
+        else
+            Warn("the timer's initial-value is not a number of seconds; the solving time starts at 0:00");
     }
 
     static std::string Plain(const TXmlNode *node) { return node ? ReduceHtml(node->Html()) : std::string(); }
@@ -345,8 +375,9 @@ private:
                 if (const auto number = Whole(node.Attribute("number")); number && *number > 0)
                     Shown.push_back({*y, *x, *number});
                 const std::string state = TrimBlanks(node.Attribute("solve-state"));
-                if (!state.empty())
-                    Entries.push_back({{*x, *y}, state});
+                const bool revealed = LowerAscii(TrimBlanks(node.Attribute("solve-status"))) == "revealed";
+                if (!state.empty() || revealed)
+                    Saved.push_back({{*x, *y}, state, revealed});
             }
             model.Rows[static_cast<size_t>(*y - 1)].Cells[static_cast<size_t>(*x - 1)] = std::move(cell);
         }
@@ -530,7 +561,12 @@ private:
     int Width = 0;
     int Height = 0;
     std::vector<TShownNumber> Shown;
-    std::vector<std::pair<TCell, std::string>> Entries;
+    struct TSavedSquare {
+        TCell Square;
+        std::string Letter; // solve-state; empty for none
+        bool Revealed = false;
+    };
+    std::vector<TSavedSquare> Saved;
     std::map<std::string, std::vector<TCell>> Words;
 };
 } // namespace

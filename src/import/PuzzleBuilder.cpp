@@ -434,6 +434,20 @@ std::string UpperAnswer(const std::vector<std::string> &characters)
     return answer;
 }
 
+} // namespace
+
+std::optional<std::string> SolverEntryText(const std::string &utf8)
+{
+    // As much as a square of the kept letters holds.
+    constexpr size_t MOST_ENTRY_BYTES = 64;
+    const auto characters = SplitUtf8(utf8);
+    if (utf8.size() > MOST_ENTRY_BYTES || !characters || characters->empty()
+        || std::any_of(characters->begin(), characters->end(), IsInvisible))
+        return std::nullopt;
+    return UpperAnswer(*characters);
+}
+
+namespace {
 bool CheckFullGridShape(const TPuzzleModel &model, TErrorList &errors)
 {
     const size_t before = errors.Count();

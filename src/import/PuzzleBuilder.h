@@ -6,6 +6,7 @@
 #include "puzzle/FullPuzzle.h"
 #include "puzzle/PuzzleRecord.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -107,6 +108,11 @@ struct TFullBuildResult {
 // `checkLanguage`, an answer that is a single Windows-1252 letter that some
 // language types must also be a letter of the model's language, as it must
 // for the record.
+// A solver's entry as a file saves it, as the player keeps it: upper case
+// where Windows-1252 has one; nothing for text that cannot be typed into a
+// square (empty, not UTF-8, blanks or control characters).
+std::optional<std::string> SolverEntryText(const std::string &utf8);
+
 TFullBuildResult BuildFullPuzzle(const TPuzzleModel &model, bool checkLanguage);
 
 // The numbered squares of a grid in reading order, numbered as the player

@@ -137,6 +137,16 @@ int ChooseModelLanguage(const TPuzzleModel &model)
     return ChooseLanguage(letters).value_or(8);
 }
 
+bool TakeSavedEntry(TFullPuzzle &full, int col, int row, const std::string &text)
+{
+    const auto entry = SolverEntryText(text);
+    if (!entry)
+        return false;
+    if (full.IsWhiteInGrid(col, row) && !full.Cell(col, row).Given)
+        full.SetEntry(col, row, *entry);
+    return true;
+}
+
 void WarnKeyUnused(TImportResult &result, const TImportOptions &options)
 {
     if (!options.Key.empty())

@@ -46,6 +46,11 @@ constexpr uint32_t GREY_SHADE = 0xC0C0C0;
 // one, or `languageGiven` says the source did), builds the full puzzle with
 // BuildFullPuzzle and replaces the model with that of its record copy.
 void FinishImport(TImportResult &result, const TImportOptions &options, bool languageGiven = false);
+// Puts a solver's entry that a file saved for (col, row) into the full
+// puzzle (see SolverEntryText); a black or given square keeps what it has.
+// False when the text cannot be an entry.
+bool TakeSavedEntry(TFullPuzzle &full, int col, int row, const std::string &text);
+
 // Only .puz files are scrambled: the readers of every other file format warn
 // that a key given to them has no use.
 void WarnKeyUnused(TImportResult &result, const TImportOptions &options);

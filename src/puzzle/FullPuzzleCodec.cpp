@@ -4,6 +4,7 @@
 #include "Utf8Text.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <utility>
 
@@ -11,7 +12,8 @@ const char FULL_PUZZLE_MAGIC[8] = {'R', 'K', 'F', 'U', 'L', 'L', '0', '1'};
 
 namespace {
 // Fields in order: width, height (2 bytes each), flags (bit 0: has a
-// solution, bit 1: white outside the grid), language (1 byte each), title, author, copyright, notes; each
+// solution, bit 1: white outside the grid, bit 2: a file solve follows the
+// alphabet), language (1 byte each), title, author, copyright, notes; each
 // square: flags (bit 0 black, bit 1 circled, bit 2 shaded, bit 3 void, bit 4
 // given, bit 5 barred, bit 6 more than one right answer), the shade (3
 // bytes, only when shaded), the bars (1 byte, only when barred), its answer,
@@ -21,15 +23,23 @@ namespace {
 // followed by the enumeration (a text) and the styled stretches, a count (2
 // bytes) then each one's start and length (4 bytes each) and style (1
 // byte); a number with its next bit set is then followed by the hint (a
-// text); the alphabet, a count then the characters. A text is its length (4
+// text); the alphabet, a count then the characters; with flag bit 2 the
+// file solve: its flags (1 byte; bit 0 the timer was stopped, bit 1 marks
+// follow), the seconds (4 bytes, 0xFFFFFFFF for none) and, with bit 1, one
+// mark byte a square (SOLVE_PENCILLED | ...). A text is its length (4
 // bytes) and its UTF-8 bytes. Everything little-endian. The later flags and
 // the number's two top bits are unset for a puzzle without void, given or
-// barred squares, further answers, styles, enumerations or hints, whose
-// bytes are those of the first form.
+// barred squares, further answers, styles, enumerations, hints or a file
+// solve, whose bytes are those of the first form.
 const char SIGNATURE[4] = {'R', 'K', 'P', 1};
 constexpr unsigned CLUE_EXTRAS = 0x8000;
 constexpr unsigned CLUE_HINT = 0x4000;
 constexpr unsigned CELL_OTHER_ANSWERS = 64;
+constexpr unsigned PUZZLE_FILE_SOLVE = 4;
+constexpr unsigned SOLVE_TIMER_STOPPED = 1;
+constexpr unsigned SOLVE_HAS_MARKS = 2;
+constexpr uint32_t NO_SECONDS = 0xFFFFFFFFu;
+constexpr unsigned SOLVE_ALL_MARKS = SOLVE_PENCILLED | SOLVE_WRONG | SOLVE_REVEALED | SOLVE_CHECKED;
 // The most a count of 2 bytes says.
 constexpr size_t MAX_COUNT = 0xFFFF;
 
@@ -79,6 +89,15 @@ public:
         Pos += n;
         if (!IsUtf8(s))
             return Fail("a text is not UTF-8");
+        return true;
+    }
+    // `n` raw bytes.
+    bool RawBytes(size_t n, std::vector<uint8_t> &out)
+    {
+        if (n > Bytes.size() - Pos)
+            return Fail("it ends too early");
+        out.assign(Bytes.begin() + std::ptrdiff_t(Pos), Bytes.begin() + std::ptrdiff_t(Pos + n));
+        Pos += n;
         return true;
     }
     bool Fail(const char *why)
@@ -171,6 +190,44 @@ bool ReadClues(TReader &r, std::vector<TFullClue> &clues, int squares)
     return true;
 }
 
+bool HasFileSolve(const TFileSolve &solve)
+{
+    return !(solve == TFileSolve{});
+}
+
+void WriteFileSolve(TWriter &w, const TFileSolve &solve, size_t squares)
+{
+    const bool marks = !solve.Marks.empty();
+    w.Byte((solve.TimerStopped ? SOLVE_TIMER_STOPPED : 0) | (marks ? SOLVE_HAS_MARKS : 0));
+    w.Long(solve.Seconds < 0 ? NO_SECONDS : uint32_t(solve.Seconds));
+    if (!marks)
+        return;
+    for (size_t i = 0; i < squares; ++i)
+        w.Byte(i < solve.Marks.size() ? solve.Marks[i] : 0);
+}
+
+bool ReadFileSolve(TReader &r, TFileSolve &solve, size_t squares)
+{
+    unsigned flags = 0;
+    uint32_t seconds = 0;
+    if (!r.Byte(flags) || !r.Long(seconds))
+        return false;
+    if (flags & ~(SOLVE_TIMER_STOPPED | SOLVE_HAS_MARKS))
+        return r.Fail("its file solve has unknown flags");
+    if (seconds != NO_SECONDS && seconds > uint32_t(INT32_MAX))
+        return r.Fail("its file solve's time is out of range");
+    solve.TimerStopped = (flags & SOLVE_TIMER_STOPPED) != 0;
+    solve.Seconds = seconds == NO_SECONDS ? -1 : int(seconds);
+    if (!(flags & SOLVE_HAS_MARKS))
+        return true;
+    if (!r.RawBytes(squares, solve.Marks))
+        return false;
+    for (const uint8_t mark : solve.Marks)
+        if (mark & ~SOLVE_ALL_MARKS)
+            return r.Fail("its file solve has an unknown mark");
+    return true;
+}
+
 bool ReadOtherAnswers(TReader &r, TFullCell &cell)
 {
     unsigned count = 0;
@@ -196,7 +253,8 @@ std::string EncodeFullPuzzle(const TFullPuzzle &puzzle)
     w.Out.assign(SIGNATURE, sizeof SIGNATURE);
     w.Short(unsigned(puzzle.Width));
     w.Short(unsigned(puzzle.Height));
-    w.Byte((puzzle.HasSolution ? 1 : 0) | (puzzle.FromRecord ? 2 : 0));
+    const bool solve = HasFileSolve(puzzle.Solve);
+    w.Byte((puzzle.HasSolution ? 1 : 0) | (puzzle.FromRecord ? 2 : 0) | (solve ? PUZZLE_FILE_SOLVE : 0));
     w.Byte(unsigned(puzzle.Language));
     for (const std::string *text : {&puzzle.Title, &puzzle.Author, &puzzle.Copyright, &puzzle.Notes})
         w.Text(*text);
@@ -226,6 +284,8 @@ std::string EncodeFullPuzzle(const TFullPuzzle &puzzle)
     w.Short(unsigned(puzzle.Alphabet.size()));
     for (const std::string &c : puzzle.Alphabet)
         w.Text(c);
+    if (solve)
+        WriteFileSolve(w, puzzle.Solve, puzzle.Cells.size());
     return w.Out;
 }
 
@@ -280,6 +340,11 @@ bool DecodeFullPuzzle(const std::string &bytes, TFullPuzzle &puzzle, std::string
         ok = ok && r.Text(c);
         if (ok && (c.empty() || SplitUtf8(c)->size() != 1))
             ok = r.Fail("its alphabet holds something other than single characters");
+    }
+    if (ok && (flags & PUZZLE_FILE_SOLVE)) {
+        ok = ReadFileSolve(r, p.Solve, p.Cells.size());
+        if (ok && !HasFileSolve(p.Solve))
+            ok = r.Fail("its file solve is empty");
     }
     if (ok && !r.AtEnd())
         ok = r.Fail("bytes follow its end");

@@ -100,6 +100,7 @@ bool WarningIsShown(const std::string &warning)
         " stray bytes ",           // before the header or after the end
         " section is ignored",     // an unknown section, or a second copy of one
         "(LTIM section) is ignored",
+        "(LTIM section) is not",   // the time starts at 0:00
         "(RUSR section) are ignored",
         "the checksum of the ",    // of one section
         "checksums do not match",  // of the file, whose puzzle is whole

@@ -13,6 +13,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
+#include <algorithm>
 #include <cstdio>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -57,6 +58,7 @@ void TRunKelvoForm1::RestoreProgressFile()
             return {};
         const std::string kept = state + "/" + key + "/" + name;
         const TFileResult read = RestoreProgress(FullPuzzle, kept, &Pencil);
+        KeptLettersRead = KeptLettersRead || (read.Found && read.Ok);
         if (read.Found && read.Ok)
             return "\n\nThe letters kept before in " + kept + " are shown.";
         if (!read.Ok)
@@ -106,6 +108,7 @@ void TRunKelvoForm1::RestoreProgressFile()
                  .arg(Text(restored.Message), Text(aside)));
     }
     const bool restoredOk = restored.Found && restored.Ok;
+    KeptLettersRead = restoredOk;
     if (ProgressFallback.empty()) {
         // Letters left in the private temporary folder (by an older player,
         // or while the state folder could not be used), taken over once.
@@ -120,6 +123,7 @@ void TRunKelvoForm1::RestoreProgressFile()
             if (!read.Found || !read.Ok)
                 continue;
             FirstOpen = false;
+            KeptLettersRead = true;
             if (restoredOk)
                 LayOver(carried);
             else
@@ -135,6 +139,27 @@ void TRunKelvoForm1::RestoreProgressFile()
     MirrorEntries();
     Keeper.Keep(path);
     RestoreSolvingTime(path);
+}
+
+void TRunKelvoForm1::StartFromFileSolve()
+{
+    if (KeptLettersRead)
+        return;
+    const TFileSolve &solve = FullPuzzle.Solve;
+    const size_t marked = std::min({solve.Marks.size(), FullPuzzle.Cells.size(), MarkedWrong.size()});
+    for (size_t i = 0; i < marked; ++i) {
+        // A mark belongs to the letter it was made on.
+        if (FullPuzzle.Cells[i].Black || FullPuzzle.Entries[i].empty())
+            continue;
+        const int col = int(i % size_t(FullPuzzle.Width)) + 1;
+        const int row = int(i / size_t(FullPuzzle.Width)) + 1;
+        if (solve.Marks[i] & SOLVE_WRONG)
+            MarkedWrong[i] = true;
+        if (solve.Marks[i] & SOLVE_PENCILLED)
+            Pencil.Set(col, row, true);
+    }
+    if (solve.Seconds >= 0)
+        StartSolvingTimeAt(solve.Seconds);
 }
 
 void TRunKelvoForm1::MirrorEntries()

@@ -289,6 +289,7 @@ void TRunKelvoForm1::FormShow()
     ComputeCellSize();
     InitGridColours();
     BuildClueLists();
+    StartFromFileSolve();
     if (AutoCheckAction) {
         AutoCheckAction->setEnabled(FullPuzzle.HasSolution);
         AutoCheck = AutoCheckAction->isChecked() && FullPuzzle.HasSolution;

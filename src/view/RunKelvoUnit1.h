@@ -109,6 +109,9 @@ public:
     // Last step of BuildClueLists: claims the puzzle's progress file, reads it
     // back and starts keeping it.
     void RestoreProgressFile();
+    // Where no kept letters were read, the solve the file carries is the
+    // start: its wrong marks, its pencilled squares and its time.
+    void StartFromFileSolve();
     // EntryGrid changed.
     void EntriesChanged();
     void FormClose(QCloseEvent *event);
@@ -210,6 +213,8 @@ public:
     void TimerEvent(TTimerEvent what);
     void PauseClick();
     void RestoreSolvingTime(const std::string &progressPath);
+    // The count goes on from `seconds` (a file's saved time).
+    void StartSolvingTimeAt(int seconds);
     void SaveSolvingTime();
     void ShowSolvingTime();
     void AddTimeLabel();
@@ -354,6 +359,8 @@ private:
     int LargeGridCell = 0;
     // No progress file was there to restore: the puzzle opens for the first time.
     bool FirstOpen = false;
+    // Letters RunKelvo kept for the puzzle were read: they win over the file's solve.
+    bool KeptLettersRead = false;
     void SetCurrentCell(int x, int y);
     int CurrentX() const { return static_cast<int>(CurrentCell & 0xFFFF); }
     int CurrentY() const { return static_cast<int>(CurrentCell >> 16); }

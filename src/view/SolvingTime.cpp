@@ -46,6 +46,12 @@ void TRunKelvoForm1::RestoreSolvingTime(const std::string &progressPath)
     ShowSolvingTime();
 }
 
+void TRunKelvoForm1::StartSolvingTimeAt(int seconds)
+{
+    Timer.Restore({seconds, false}, Now());
+    ShowSolvingTime();
+}
+
 void TRunKelvoForm1::SaveSolvingTime()
 {
     if (!TimePath.empty())

@@ -12,6 +12,7 @@ tests/pack/FullFixtures.h for what each holds).
 
 import os
 import re
+import struct
 import subprocess
 import sys
 import tempfile
@@ -206,6 +207,39 @@ def scrambled_file(pack, player, fixtures):
     solver.quit()
 
 
+def half_solved_puz(pack, player, fixtures):
+    """A .puz another player saved half solved opens where it was left: the
+    letters of its player grid (plain letters, though the solution is
+    scrambled), the square its GEXT section marks wrong, and its time."""
+    with open(os.path.join(fixtures, "scrambled.puz"), "rb") as source:
+        data = bytearray(source.read())
+    start = data.find(b"ACROSS&DOWN\0") - 2
+    width, height = data[start + 0x2C], data[start + 0x2D]
+    state = start + 0x34 + width * height
+    data[state:state + 3] = b"CRx"
+    marks = bytearray(width * height)
+    marks[2] = 0x20
+
+    def section(name, body):
+        # The checksum is left at 0: a wrong one is only a warning.
+        return name + struct.pack("<HH", len(body), 0) + bytes(body) + b"\0"
+    data += section(b"GEXT", marks) + section(b"LTIM", b"600,0")
+    folder = tempfile.mkdtemp(prefix="runkelvo-half-")
+    path = os.path.join(folder, "halfsolved.puz")
+    with open(path, "wb") as out:
+        out.write(data)
+    solver = Solver(pack, player, path).start()
+    solver.reads(1, 1, ", C")
+    solver.reads(1, 2, ", R")
+    solver.reads(1, 3, ", X, wrong")
+    solver.reads(1, 4, ", empty")
+    shown = wait_for(lambda: [fresh_name(n) for n in walk(solver.app, [])
+                              if (fresh_name(n) or "").startswith("Solving time ")] or None,
+                     "the solving time", idle=pump)
+    check(re.match(r"^Solving time 1\d:\d\d", shown[0]), "the time reads %r, not 10 minutes and more" % shown[0])
+    solver.quit()
+
+
 BARRED_JPZ = """<?xml version="1.0" encoding="UTF-8"?>
 <crossword-compiler-applet xmlns="http://crossword.info/xml/crossword-compiler-applet">
 <rectangular-puzzle xmlns="http://crossword.info/xml/rectangular-puzzle">
@@ -337,6 +371,7 @@ def full_play(pack, player, fixtures):
     wide_grid(pack, player, fixtures)
     clues_notes_and_circles(pack, player, fixtures)
     scrambled_file(pack, player, fixtures)
+    half_solved_puz(pack, player, fixtures)
     barred_jpz(pack, player, fixtures)
     published_xd(pack, player, fixtures)
 

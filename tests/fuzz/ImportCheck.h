@@ -57,13 +57,17 @@ inline void CheckMessages(const std::vector<TPuzzleError> &messages, bool lines 
 
 // A full puzzle is sound: its size and cells agree, its byte form decodes
 // to itself (alone and at the end of a tail), and its text form reads back
-// into the same puzzle.
+// into the same puzzle, but for the solver's letters and the file's solve,
+// which the text form does not carry.
 inline void CheckFull(const TFullPuzzle &full)
 {
     FUZZ_CHECK(full.Width >= 1 && full.Width <= MAX_FULL_GRID);
     FUZZ_CHECK(full.Height >= 1 && full.Height <= MAX_FULL_GRID);
     FUZZ_CHECK(full.Cells.size() == size_t(full.Width) * size_t(full.Height));
     FUZZ_CHECK(full.Entries.size() == full.Cells.size());
+    FUZZ_CHECK(full.Solve.Marks.empty() || full.Solve.Marks.size() == full.Cells.size());
+    for (size_t i = 0; i < full.Entries.size(); ++i)
+        FUZZ_CHECK(full.Entries[i].empty() || !full.Cells[i].Black);
 
     TFullPuzzle decoded;
     std::string error;
@@ -82,7 +86,11 @@ inline void CheckFull(const TFullPuzzle &full)
         std::fprintf(stderr, "text form, line %d: %s\n", again.Errors.front().Line,
                      again.Errors.front().Message.c_str());
     FUZZ_CHECK(again.Ok());
-    FUZZ_CHECK(again.Full == full);
+    FUZZ_CHECK(again.Full.Solve == TFileSolve{});
+    TFullPuzzle unsolved = full;
+    unsolved.Entries = again.Full.Entries;
+    unsolved.Solve = TFileSolve{};
+    FUZZ_CHECK(again.Full == unsolved);
 }
 
 // An import ends in errors, or in a full puzzle (see CheckFull) and the

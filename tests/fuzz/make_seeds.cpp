@@ -302,6 +302,7 @@ struct TPuzLayout {
     const int *Key = nullptr; // scramble with these four digits
     std::string Sections;     // appended after the strings as they are
     std::vector<std::string> Clues; // in word order; made up when empty
+    std::string State;        // the player grid as saved; empty: unsolved
 };
 
 std::string PuzSection(const std::string &name, const std::string &data)
@@ -338,9 +339,10 @@ std::string PuzFile(TPuzLayout layout)
             }
     }
     std::string solution = layout.Solution;
-    std::string state;
-    for (char c : solution)
-        state += c == '.' || c == ':' ? c : '-';
+    std::string state = layout.State;
+    if (state.empty())
+        for (char c : solution)
+            state += c == '.' || c == ':' ? c : '-';
     uint16_t scrambledSum = 0;
     uint16_t scrambledTag = 0;
     if (layout.Key) {
@@ -438,6 +440,25 @@ void PuzSeeds()
     grbs[0] = 1;
     rebus.Sections = PuzSection("GRBS", grbs) + PuzSection("RTBL", " 0:HEART;") + PuzSection("LTIM", "42,0");
     Write("puz", "5x4-rebus.puz", WithOptions(0, PuzFile(rebus)));
+
+    // Half solved by another player: letters in the player grid, a rebus
+    // entry in RUSR, wrong, once wrong and revealed squares in GEXT, and
+    // a stopped timer.
+    TPuzLayout half = rebus;
+    half.State = "H-ar-"
+                 "-.N.-"
+                 "P--t-"
+                 "-.-.-";
+    std::string rusr;
+    for (int i = 0; i < 20; ++i)
+        rusr += std::string(i == 0 ? "HEART" : "") + std::string(1, '\0');
+    std::string gext(20, '\0');
+    gext[2] = 0x20;
+    gext[3] = 0x10;
+    gext[10] = 0x40;
+    half.Sections = PuzSection("GRBS", grbs) + PuzSection("RTBL", " 0:HEART;") + PuzSection("RUSR", rusr)
+        + PuzSection("GEXT", gext) + PuzSection("LTIM", "754,1");
+    Write("puz", "5x4-half-solved.puz", WithOptions(0, PuzFile(half)));
 
     static const int key[4] = {1, 2, 3, 4};
     TPuzLayout scrambled;
@@ -580,6 +601,15 @@ void FullPuzzleSeeds()
     puzzle.Down[2].Hint = "Caf\xC3\xA9";
     puzzle.CollectAlphabet();
     Write("fullpuzzle", "alternatives-hints.bin", EncodeFullPuzzle(puzzle));
+
+    // The solve a file carries: marks on some squares and a stopped timer.
+    puzzle.Solve.Marks.assign(puzzle.Cells.size(), 0);
+    puzzle.Solve.Marks[puzzle.Index(1, 1)] = SOLVE_WRONG | SOLVE_CHECKED;
+    puzzle.Solve.Marks[puzzle.Index(3, 1)] = SOLVE_PENCILLED;
+    puzzle.Solve.Marks[puzzle.Index(1, 3)] = SOLVE_REVEALED;
+    puzzle.Solve.Seconds = 754;
+    puzzle.Solve.TimerStopped = true;
+    Write("fullpuzzle", "file-solve.bin", EncodeFullPuzzle(puzzle));
 }
 
 } // namespace

@@ -101,8 +101,10 @@ class FormatImportTest : public QObject {
         QCOMPARE(QString::fromStdString(dumped), expected);
         const TImportResult again = ReadTextPuzzle(dumped, {});
         QVERIFY2(again.Ok(), qPrintable(JoinedWithKnownLines(again.Errors)));
+        // The text form carries neither the solver's letters nor the file's solve.
         TFullPuzzle full = read.Full;
         full.Entries = again.Full.Entries;
+        full.Solve = again.Full.Solve;
         QVERIFY(again.Full == full);
     }
 
@@ -222,6 +224,63 @@ private slots:
                " in this square");
     }
     void jpz() { Check(); }
+
+    // The solve the applet saved: solve-state letters, the revealed among
+    // them, and the timer of its settings.
+    void jpzSolveIsRead_data()
+    {
+        QTest::addColumn<QByteArray>("settings"); // inside <applet-settings>
+        QTest::addColumn<QByteArray>("from");     // a part of the cells ...
+        QTest::addColumn<QByteArray>("to");       // ... and what replaces it
+        QTest::addColumn<QString>("solve");       // "ROW COL ENTRY" and "ROW COL mMARKS"
+        QTest::addColumn<int>("seconds");
+        QTest::addColumn<QString>("warning");
+        QTest::newRow("letters in any case, one revealed")
+            << QByteArray() << QByteArray("solution='R'/>")
+            << QByteArray("solution='R' solve-state='r' solve-status='revealed'/><!---->")
+            << "2 2 R; 2 2 m4" << -1 << "";
+        QTest::newRow("a revealed square without a letter is not marked")
+            << QByteArray() << QByteArray("solution='R'/>") << QByteArray("solution='R' solve-status='revealed'/>")
+            << "" << -1 << "";
+        QTest::newRow("the timer") << QByteArray("<timer initial-value='95' start-on-load='true'/>")
+                                   << QByteArray("solution='N'/>") << QByteArray("solution='N' solve-state='N'/>")
+                                   << "3 3 N" << 95 << "";
+        QTest::newRow("a timer that is no time")
+            << QByteArray("<timer initial-value='1:35'/>") << QByteArray("solution='N'/>")
+            << QByteArray("solution='N'/>") << "" << -1 << "timer";
+        QTest::newRow("a control character")
+            << QByteArray() << QByteArray("solution='N'/>") << QByteArray("solution='N' solve-state='A&#9;B'/>") << ""
+            << -1 << "row 3, column 3";
+    }
+
+    void jpzSolveIsRead()
+    {
+        QFETCH(QByteArray, settings);
+        QFETCH(QByteArray, from);
+        QFETCH(QByteArray, to);
+        QFETCH(QString, solve);
+        QFETCH(int, seconds);
+        QFETCH(QString, warning);
+        const std::string bytes =
+            Replace(Replace(Jpz("crossword-compiler-applet", ""), "<rectangular-puzzle",
+                            "<applet-settings>" + settings.toStdString() + "</applet-settings><rectangular-puzzle"),
+                    from.toStdString(), to.toStdString());
+        const TImportResult read = ReadPuzzleSource(TSourceKind::Jpz, bytes, {});
+        QVERIFY2(read.Ok(), qPrintable(JoinedWithKnownLines(read.Errors)));
+        QStringList parts;
+        for (int row = 1; row <= read.Full.Height; ++row)
+            for (int col = 1; col <= read.Full.Width; ++col) {
+                const size_t at = read.Full.Index(col, row);
+                if (!read.Full.Entries[at].empty())
+                    parts << QStringLiteral("%1 %2 %3").arg(row).arg(col).arg(QString::fromStdString(read.Full.Entries[at]));
+                if (at < read.Full.Solve.Marks.size() && read.Full.Solve.Marks[at] != 0)
+                    parts << QStringLiteral("%1 %2 m%3").arg(row).arg(col).arg(read.Full.Solve.Marks[at]);
+            }
+        QCOMPARE(parts.join(QStringLiteral("; ")), solve);
+        QCOMPARE(read.Full.Solve.Seconds, seconds);
+        const QString warnings = JoinedWithKnownLines(read.Warnings);
+        QVERIFY2(warning.isEmpty() ? warnings.isEmpty() : warnings.contains(warning), qPrintable(warnings));
+    }
 
     void xd_data()
     {

@@ -157,7 +157,7 @@ private slots:
     {
         QTemporaryDir folder;
         TPuzSource source = ExamplePuz();
-        source.Sections = {{"LTIM", "7,1"}};
+        source.Sections = {{"LTIM", "7 seconds"}};
         QByteArray bytes = "junk\n" + PuzBytes(source) + "\r\n";
         bytes[5] = char(bytes[5] ^ 1); // the file checksum
         WriteFile(folder.filePath("damaged.puz"), bytes);
@@ -170,7 +170,7 @@ private slots:
         QVERIFY(run.Err.contains("5 stray bytes before the header"));
         QVERIFY(run.Err.contains("2 stray bytes after the end"));
         QVERIFY(run.Err.contains("checksums do not match: the file checksum"));
-        QVERIFY(run.Err.contains("the timer (LTIM section) is ignored"));
+        QVERIFY(run.Err.contains("the timer (LTIM section) is not \"SECONDS,STOPPED\""));
         QCOMPARE(ReadFile(folder.filePath("damaged.rec")), ExampleRecord());
     }
 
@@ -320,6 +320,24 @@ private slots:
     }
 
     // A program that carries a full puzzle keeps it on the new player, byte for byte.
+    // A program made from a file another player left half solved is the
+    // program of the unsolved file: the marks and the time stay behind.
+    void programOfAHalfSolvedFileLeavesTheSolveBehind()
+    {
+        QTemporaryDir folder;
+        WriteFile(folder.filePath("player"), FakePlayer(100));
+        TPuzSource source = ExamplePuz();
+        WriteFile(folder.filePath("plain.puz"), PuzBytes(source));
+        source.Sections = {{"GEXT", SquareFlags({{0x20, 0, 0, 0}, {0, 0, 0x40, 0}, {0, 0, 0, 0}, {0, 0, 0, 0}})},
+                           {"LTIM", "754,1"}};
+        WriteFile(folder.filePath("half.puz"), PuzBytes(source));
+        for (const char *name : {"plain.puz", "half.puz"}) {
+            const TRun run = RunPacker(folder.path(), {name, "--player", "player"});
+            QVERIFY2(run.Exit == 0 && run.Err.isEmpty(), run.Err.constData());
+        }
+        QCOMPARE(ReadFile(folder.filePath("half.run")), ReadFile(folder.filePath("plain.run")));
+    }
+
     void repackCarriesTheFullPuzzleAlong()
     {
         QTemporaryDir folder;

@@ -341,6 +341,53 @@ private slots:
         QCOMPARE(RecordAsBytes(BuildPuzzleRecord(imported.Model).Record), RecordAsBytes(BuildText(ExampleText()).Record));
     }
 
+    // "saved": the solver's letters another player left, a grid like
+    // "solution"; one of another shape is left out with a warning.
+    void savedGridIsTheSolversStart_data()
+    {
+        QTest::addColumn<QByteArray>("saved"); // JSON with ' for each double quote
+        QTest::addColumn<QString>("entries");  // "ROW COL ENTRY; ..."
+        QTest::addColumn<QString>("warning");  // empty: none
+        QTest::newRow("letters, a rebus, objects, and squares without a letter")
+            << QByteArray("[['c', '', {'value': 't'}, '#'], ['A', '#', {'value': 'ox'}, 0], [null, {'cell': 5}, ' ', 'R'], ['#', 'E', {'value': null}, 'S']]")
+            << "1 1 C; 1 3 T; 2 1 A; 2 3 OX; 3 4 R; 4 2 E; 4 4 S" << "";
+        QTest::newRow("a letter on a black square is no letter")
+            << QByteArray("[['C', '', '', 'Q'], ['', 'Z', '', ''], ['', '', '', ''], ['', '', '', '']]")
+            << "1 1 C" << "";
+        QTest::newRow("too few rows") << QByteArray("[['C', 'A', 'T', '#']]") << "" << "4 x 4";
+        QTest::newRow("a row too short")
+            << QByteArray("[['C', 'A', 'T'], ['', '', '', ''], ['', '', '', ''], ['', '', '', '']]") << ""
+            << "4 x 4";
+        QTest::newRow("not a grid") << QByteArray("'CAT'") << "" << "saved";
+        QTest::newRow("a control character")
+            << QByteArray("[['C', '\\u0007', '', '#'], ['', '#', '', ''], ['', '', '', ''], ['#', '', '', '']]")
+            << "1 1 C" << "row 1, column 2";
+    }
+
+    void savedGridIsTheSolversStart()
+    {
+        QFETCH(QByteArray, saved);
+        QFETCH(QString, entries);
+        QFETCH(QString, warning);
+        QJsonObject root = ExampleIpuz();
+        root["saved"] = QJsonDocument::fromJson("[" + saved.replace('\'', '"') + "]").array().at(0);
+        const TImportResult imported = ReadIpuz(Json(root).toStdString(), {});
+        QVERIFY2(imported.Ok(), qPrintable(JoinedMessages(imported.Errors)));
+        QStringList found;
+        for (int row = 1; row <= imported.Full.Height; ++row)
+            for (int col = 1; col <= imported.Full.Width; ++col)
+                if (!imported.Full.Entry(col, row).empty())
+                    found << QStringLiteral("%1 %2 %3").arg(row).arg(col).arg(
+                        QString::fromStdString(imported.Full.Entry(col, row)));
+        QCOMPARE(found.join(QStringLiteral("; ")), entries);
+        const QString warnings = JoinedMessages(imported.Warnings);
+        if (warning.isEmpty())
+            QVERIFY2(warnings.isEmpty(), qPrintable(warnings));
+        else
+            QVERIFY2(imported.Warnings.size() == 1 && warnings.contains(warning), qPrintable(warnings));
+        QVERIFY(imported.Full.Solve == TFileSolve{});
+    }
+
     void rectangularGridIsPadded()
     {
         QJsonObject root;

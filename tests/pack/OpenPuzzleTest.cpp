@@ -266,12 +266,14 @@ void OpenPuzzleTest::onlyWarningsThatChangeThePuzzleAreShown_data()
     const std::string plain = with({});
     QTest::newRow("stray bytes after the end") << Q(plain + "junk!") << 0 << 1;
     QTest::newRow("stray bytes before the header") << Q("xyz" + plain) << 0 << 1;
-    QTest::newRow("timer and solver state") << Q(with({{"LTIM", "42,0"}, {"RUSR", std::string(16, '\0')}})) << 0 << 2;
+    QTest::newRow("timer and solver state, read") << Q(with({{"LTIM", "42,0"}, {"RUSR", std::string(16, '\0')}})) << 0 << 0;
+    QTest::newRow("a timer that is no time") << Q(with({{"LTIM", "soon"}})) << 0 << 1;
+    QTest::newRow("solver's rebus entries that are cut short") << Q(with({{"RUSR", std::string(15, '\0')}})) << 1 << 0;
     QTest::newRow("an unknown section, and a second one")
         << Q(with({{"XTRA", "anything"}, {"XTRA", "again"}})) << 0 << 2;
     std::string wrongSum = with({{"LTIM", "42,0"}});
     wrongSum[wrongSum.find("LTIM") + 8] = '5';
-    QTest::newRow("a section's checksum") << Q(wrongSum) << 0 << 2;
+    QTest::newRow("a section's checksum") << Q(wrongSum) << 0 << 1;
     std::string wrongFileSum = plain;
     wrongFileSum[0] = static_cast<char>(wrongFileSum[0] ^ 1);
     QTest::newRow("the file's checksum") << Q(wrongFileSum) << 0 << 1;
@@ -314,6 +316,7 @@ void OpenPuzzleTest::eachWarningGoesToTheBoxOrToStandardError_data()
         {"a.puz: warning: the XTRA section is ignored", false},
         {"a.puz: warning: a second GEXT section is ignored", false},
         {"a.puz: warning: the checksum of the LTIM section does not match its contents", false},
+        {"a.puz: warning: the timer (LTIM section) is not \"SECONDS,STOPPED\"; the solving time starts at 0:00", false},
         {"a.puz: warning: checksums do not match: CIB; the file may be damaged", false},
         {"a.puz: warning: --key has no use: the solution is not scrambled", false},
         // What the solver would miss.

@@ -54,6 +54,22 @@ std::vector<std::string> SquareRows(const std::vector<std::string> &grid)
     return rows;
 }
 
+// The solver's entries as "ROW COL ENTRY" and the marks as "ROW COL MARKS",
+// in reading order, joined by "; ".
+QString SolveText(const TFullPuzzle &full)
+{
+    QStringList parts;
+    for (int row = 1; row <= full.Height; ++row)
+        for (int col = 1; col <= full.Width; ++col) {
+            const size_t at = full.Index(col, row);
+            if (!full.Entries[at].empty())
+                parts << QStringLiteral("%1 %2 %3").arg(row).arg(col).arg(QString::fromStdString(full.Entries[at]));
+            if (at < full.Solve.Marks.size() && full.Solve.Marks[at] != 0)
+                parts << QStringLiteral("%1 %2 m%3").arg(row).arg(col).arg(full.Solve.Marks[at]);
+        }
+    return parts.join(QStringLiteral("; "));
+}
+
 TPuzSource Full3x3(const std::string &letters)
 {
     TPuzSource source;
@@ -282,11 +298,97 @@ private slots:
         source.Sections = {{"GEXT", std::string(16, '\0')}, {"LTIM", "42,0"}, {"XTRA", "anything"}};
         const TImportResult imported = ReadPuz(WritePuz(source), {});
         QVERIFY2(imported.Ok(), qPrintable(JoinedMessages(imported.Errors)));
-        // GEXT is read (it marks no square here); the others are not.
-        QCOMPARE(int(imported.Warnings.size()), 2);
-        QVERIFY(JoinedMessages(imported.Warnings).contains("LTIM"));
+        // GEXT and LTIM are read (GEXT marks no square here); XTRA is not.
+        QCOMPARE(int(imported.Warnings.size()), 1);
         QVERIFY(JoinedMessages(imported.Warnings).contains("XTRA"));
+        QCOMPARE(imported.Full.Solve.Seconds, 42);
+        QVERIFY(imported.Full.Solve.Marks.empty());
         QCOMPARE(RecordAsBytes(BuildPuzzleRecord(imported.Model).Record), RecordAsBytes(BuildText(ExampleText()).Record));
+    }
+
+    // A file another player saved half solved: the player grid, the rebus
+    // entries of RUSR, the marks of GEXT and the time of LTIM. What is
+    // damaged is left out with a warning, and the rest still read.
+    void playersSolveIsRead_data()
+    {
+        QTest::addColumn<QStringList>("state"); // empty: an unsolved grid
+        QTest::addColumn<QByteArray>("rusr");   // null: no section
+        QTest::addColumn<QByteArray>("gext");
+        QTest::addColumn<QByteArray>("ltim");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("solve");     // see SolveText
+        QTest::addColumn<int>("seconds");
+        QTest::addColumn<bool>("stopped");
+        QTest::addColumn<QString>("warning");   // empty: none
+        const QStringList half = {"CA-.", "-.o-", "----", ".--S"};
+        const QByteArray none;
+        const QByteArray rebus = QByteArray::fromStdString(
+            SolverRebus({{"", "", "", ""}, {"", "", "ox", ""}, {"", "", "", ""}, {"", "", "", ""}}));
+        const QByteArray flags = QByteArray::fromStdString(
+            SquareFlags({{0xA0, 0x10, 0x40, 0}, {0, 0, 0x80, 0}, {0, 0, 0, 0}, {0, 0, 0, 0x30}}));
+        QTest::newRow("letters of the player grid, upper-cased")
+            << half << none << none << none << "" << "1 1 C; 1 2 A; 2 3 O; 4 4 S" << -1 << false << "";
+        QTest::newRow("a rebus entry over the grid's letter")
+            << half << rebus << none << none << "" << "1 1 C; 1 2 A; 2 3 OX; 4 4 S" << -1 << false << "";
+        QTest::newRow("wrong, once wrong and revealed squares")
+            << half << none << flags << none << ""
+            << "1 1 C; 1 1 m2; 1 2 A; 1 2 m8; 1 3 m4; 2 3 O; 4 4 S; 4 4 m10" << -1 << false << "";
+        QTest::newRow("a running timer") << QStringList() << none << none << QByteArray("754,0") << "" << ""
+                                         << 754 << false << "";
+        QTest::newRow("a stopped timer") << QStringList() << none << none << QByteArray("0,1") << "" << "" << 0
+                                         << true << "";
+        QTest::newRow("a scrambled file's grid of plain letters")
+            << half << none << none << none << "1234" << "1 1 C; 1 2 A; 2 3 O; 4 4 S" << -1 << false << "";
+        QTest::newRow("rebus entries for fewer squares")
+            << half << rebus.left(rebus.size() - 1) << none << none << "" << "1 1 C; 1 2 A; 2 3 O; 4 4 S" << -1
+            << false << "RUSR";
+        QTest::newRow("rebus entries for more squares")
+            << half << rebus + QByteArray(1, '\0') << none << none << "" << "1 1 C; 1 2 A; 2 3 O; 4 4 S" << -1
+            << false << "RUSR";
+        QTest::newRow("marks for fewer squares")
+            << half << none << flags.left(15) << none << "" << "1 1 C; 1 2 A; 2 3 O; 4 4 S" << -1 << false << "GEXT";
+        QTest::newRow("a timer that is not two numbers")
+            << QStringList() << none << none << QByteArray("12:34") << "" << "" << -1 << false << "LTIM";
+        QTest::newRow("a timer without its state")
+            << QStringList() << none << none << QByteArray("12,") << "" << "" << -1 << false << "LTIM";
+        QTest::newRow("a timer beyond any count")
+            << QStringList() << none << none << QByteArray("99999999999,0") << "" << "" << -1 << false << "LTIM";
+        QTest::newRow("a control character in the player grid")
+            << QStringList{"C\x01-.", "-.--", "----", ".---"} << none << none << none << "" << "1 1 C" << -1 << false
+            << "row 1, column 2";
+    }
+
+    void playersSolveIsRead()
+    {
+        QFETCH(QStringList, state);
+        QFETCH(QByteArray, rusr);
+        QFETCH(QByteArray, gext);
+        QFETCH(QByteArray, ltim);
+        QFETCH(QString, key);
+        QFETCH(QString, solve);
+        QFETCH(int, seconds);
+        QFETCH(bool, stopped);
+        QFETCH(QString, warning);
+        TPuzSource source = ExamplePuz();
+        source.Key = key.toStdString();
+        for (const QString &row : state)
+            source.State.push_back(row.toStdString());
+        for (const auto &[name, data] : {std::pair{"RUSR", rusr}, std::pair{"GEXT", gext}, std::pair{"LTIM", ltim}})
+            if (!data.isNull())
+                source.Sections.push_back({name, data.toStdString()});
+        const TImportResult imported = ReadPuz(WritePuz(source), {});
+        QVERIFY2(imported.Ok(), qPrintable(JoinedMessages(imported.Errors)));
+        QCOMPARE(SolveText(imported.Full), solve);
+        QCOMPARE(imported.Full.Solve.Seconds, seconds);
+        QCOMPARE(imported.Full.Solve.TimerStopped, stopped);
+        const QString warnings = JoinedMessages(imported.Warnings);
+        if (warning.isEmpty())
+            QVERIFY2(imported.Warnings.empty(), qPrintable(warnings));
+        else
+            QVERIFY2(imported.Warnings.size() == 1 && warnings.contains(warning), qPrintable(warnings));
+        // The solution and the circles are the file's whatever its solve.
+        QCOMPARE(imported.Full.Answer(1, 1), std::string("C"));
+        QCOMPARE(imported.Full.Cell(3, 2).Circled, gext.size() == 16 && (gext[6] & 0x80) != 0);
     }
 
     void rebusSquaresKeepTheirWholeAnswer()

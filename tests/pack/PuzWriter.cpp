@@ -95,9 +95,12 @@ std::string WritePuz(const TPuzSource &source)
             for (char &c : row)
                 c = IsBlack(c) ? c : 'X';
         solution += row;
-        for (char c : row)
-            state += IsBlack(c) ? c : '-';
+        if (source.State.empty())
+            for (char c : row)
+                state += IsBlack(c) ? c : '-';
     }
+    for (const std::string &row : source.State)
+        state += row;
     const std::vector<std::string> clues = source.Clues.empty() ? PuzClueOrder(source.Grid) : source.Clues;
 
     uint16_t scrambledSum = 0;
@@ -206,4 +209,22 @@ TPuzSource CatsAndCowsPuz()
     source.Clues = {"Feline pets", "Dairy animal", "Get some sun", "That woman", "Sigh of relief",
                     "Red or white drink"};
     return source;
+}
+
+std::string SolverRebus(const std::vector<std::vector<std::string>> &entries)
+{
+    std::string data;
+    for (const auto &row : entries)
+        for (const std::string &entry : row)
+            data += entry + std::string(1, '\0');
+    return data;
+}
+
+std::string SquareFlags(const std::vector<std::vector<int>> &flags)
+{
+    std::string data;
+    for (const auto &row : flags)
+        for (int flag : row)
+            data += static_cast<char>(flag);
+    return data;
 }

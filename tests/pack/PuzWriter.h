@@ -23,7 +23,15 @@ struct TPuzSource {
     // (scrambled state 2).
     bool NoSolution = false;
     std::vector<std::pair<std::string, std::string>> Sections; // name and data, in order
+    // The player grid's rows as another player saved them ('-' empty, '.'
+    // black); empty: an unsolved grid.
+    std::vector<std::string> State{};
 };
+
+// The data of the sections of a solve: RUSR from one entry a square (rows
+// of the grid, "" for none), GEXT from one flag byte a square.
+std::string SolverRebus(const std::vector<std::vector<std::string>> &entries);
+std::string SquareFlags(const std::vector<std::vector<int>> &flags);
 
 std::string WritePuz(const TPuzSource &source);
 

@@ -82,6 +82,8 @@ private slots:
     void barsVoidGivenLettersAndClueStylesTravelInTheEncoding();
     void furtherAnswersHintsAndEveryStyleTravelInTheEncoding();
     void encodingsOfShippedProgramsReadAndWriteByteForByte();
+    void fileSolveTravelsInTheEncoding_data();
+    void fileSolveTravelsInTheEncoding();
     void damagedEncodingsAreRefusedWithAReason_data();
     void damagedEncodingsAreRefusedWithAReason();
     void tailOfAProgramGivesRecordAndFullPuzzle();
@@ -200,6 +202,48 @@ void FullPuzzleTest::encodingsOfShippedProgramsReadAndWriteByteForByte()
     }
 }
 
+// A file's solve: marks, time or both. Without it the bytes stay those of the
+// puzzle alone.
+void FullPuzzleTest::fileSolveTravelsInTheEncoding_data()
+{
+    QTest::addColumn<int>("seconds");
+    QTest::addColumn<bool>("stopped");
+    QTest::addColumn<bool>("marks");
+    QTest::newRow("marks only") << -1 << false << true;
+    QTest::newRow("time only") << 754 << false << false;
+    QTest::newRow("stopped timer at zero") << 0 << true << false;
+    QTest::newRow("marks and the longest time") << 2147483647 << true << true;
+}
+
+void FullPuzzleTest::fileSolveTravelsInTheEncoding()
+{
+    QFETCH(int, seconds);
+    QFETCH(bool, stopped);
+    QFETCH(bool, marks);
+    TFullPuzzle puzzle = RebusPuzzle();
+    puzzle.SetEntry(1, 1, "C");
+    puzzle.Solve.Seconds = seconds;
+    puzzle.Solve.TimerStopped = stopped;
+    if (marks) {
+        puzzle.Solve.Marks.assign(puzzle.Cells.size(), 0);
+        puzzle.Solve.Marks[0] = SOLVE_PENCILLED | SOLVE_WRONG;
+        puzzle.Solve.Marks.back() = SOLVE_REVEALED | SOLVE_CHECKED;
+    }
+    TFullPuzzle back;
+    std::string error;
+    const std::string bytes = EncodeFullPuzzle(puzzle);
+    QVERIFY2(DecodeFullPuzzle(bytes, back, error), error.c_str());
+    QVERIFY(back == puzzle);
+    TFullPuzzle alone = puzzle;
+    alone.Solve = TFileSolve{};
+    const std::string without = EncodeFullPuzzle(alone);
+    QVERIFY(bytes != without);
+    QVERIFY(DecodeFullPuzzle(without, back, error) && back == alone);
+    // Every shorter piece is refused.
+    for (size_t cut = without.size(); cut < bytes.size(); ++cut)
+        QVERIFY(!DecodeFullPuzzle(bytes.substr(0, cut), back, error));
+}
+
 void FullPuzzleTest::damagedEncodingsAreRefusedWithAReason_data()
 {
     QTest::addColumn<QByteArray>("bytes");
@@ -235,6 +279,24 @@ void FullPuzzleTest::damagedEncodingsAreRefusedWithAReason_data()
     std::string longHint = alternatives;
     longHint[longHint.find("\x05\x00\x00\x00HINTZ")] = '\x7F';
     QTest::newRow("hint past the end") << QByteArray::fromStdString(longHint);
+    TFullPuzzle solved = RebusPuzzle();
+    solved.Solve.Marks.assign(solved.Cells.size(), SOLVE_WRONG);
+    const std::string withSolve = EncodeFullPuzzle(solved);
+    const size_t solveAt = withSolve.size() - solved.Cells.size() - 5;
+    std::string unknownMark = withSolve;
+    unknownMark.back() = char(16);
+    QTest::newRow("file solve with an unknown mark") << QByteArray::fromStdString(unknownMark);
+    std::string unknownFlag = withSolve;
+    unknownFlag[solveAt] = char(4 | 2);
+    QTest::newRow("file solve with an unknown flag") << QByteArray::fromStdString(unknownFlag);
+    std::string tooLong = withSolve;
+    tooLong.replace(solveAt + 1, 4, std::string("\x00\x00\x00\x80", 4));
+    QTest::newRow("file solve's time out of range") << QByteArray::fromStdString(tooLong);
+    std::string empty = withSolve.substr(0, solveAt) + std::string("\x00\xFF\xFF\xFF\xFF", 5);
+    QTest::newRow("empty file solve") << QByteArray::fromStdString(empty);
+    std::string flagOnly = good;
+    flagOnly[8] = char(flagOnly[8] | 4);
+    QTest::newRow("file solve flag without a solve") << QByteArray::fromStdString(flagOnly);
 }
 
 void FullPuzzleTest::damagedEncodingsAreRefusedWithAReason()

@@ -136,6 +136,8 @@ private slots:
     void notesShowAtTheFirstOpeningAndOnCtrlI();
     void screenReadersHearCirclesShadingAndTheWholeRebus();
     void rebusEntriesAreBackAfterARestart();
+    void fileSolveIsTheStartUnlessLettersWereKept_data();
+    void fileSolveIsTheStartUnlessLettersWereKept();
     void puzzleWithoutASolutionSaysWhyItCannotCheck();
     void barsAreThickLinesAndVoidSquaresShowTheBackground();
     void numberKeepsClearOfABarBesideIt();
@@ -425,6 +427,75 @@ void FullPuzzleTest::rebusEntriesAreBackAfterARestart()
     QVERIFY(again.Start());
     QCOMPARE(FullPuzzle.Entry(2, 1), std::string("BAT"));
     QCOMPARE(FullPuzzle.Entry(5, 1), Omega);
+}
+
+// Themed, half solved in another player: C right, BOT checked wrong, S
+// pencilled, A revealed, 12:34 on the clock.
+TFullPuzzle HalfSolved()
+{
+    TFullPuzzle puzzle = Themed();
+    puzzle.SetEntry(1, 1, "C");
+    puzzle.SetEntry(2, 1, "BOT");
+    puzzle.SetEntry(3, 1, "S");
+    puzzle.SetEntry(1, 2, "A");
+    puzzle.Solve.Marks.assign(puzzle.Cells.size(), 0);
+    puzzle.Solve.Marks[puzzle.Index(2, 1)] = SOLVE_WRONG;
+    puzzle.Solve.Marks[puzzle.Index(3, 1)] = SOLVE_PENCILLED;
+    puzzle.Solve.Marks[puzzle.Index(1, 2)] = SOLVE_REVEALED;
+    puzzle.Solve.Marks[puzzle.Index(2, 2)] = SOLVE_WRONG | SOLVE_PENCILLED; // no letter: nothing to mark
+    puzzle.Solve.Seconds = 754;
+    return puzzle;
+}
+
+// The solve a file carries is the start (its letters, Check's wrong marks,
+// pencil marks and the time going on), unless RunKelvo kept letters of the
+// puzzle: those are the solver's latest, and nothing of the file's solve
+// is laid over them.
+void FullPuzzleTest::fileSolveIsTheStartUnlessLettersWereKept_data()
+{
+    QTest::addColumn<bool>("kept");
+    QTest::newRow("first opening") << false;
+    QTest::newRow("letters kept from an earlier opening") << true;
+}
+
+void FullPuzzleTest::fileSolveIsTheStartUnlessLettersWereKept()
+{
+    QFETCH(bool, kept);
+    const auto dir = NewTempDir();
+    const QString tmp = dir->path();
+    if (kept) {
+        TPlayer earlier(Behind(), Themed(), tmp);
+        QVERIFY(earlier.Start());
+        earlier.Click(1, 3);
+        earlier.Type(QStringLiteral("t"));
+        QVERIFY(earlier.Form().SaveBeforeClose());
+    }
+    TPlayer p(Behind(), HalfSolved(), tmp);
+    QVERIFY(p.Start());
+    TRunKelvoForm1 &form = p.Form();
+    const int64_t seconds = form.Timer.Seconds(TSolveTimer::TClock::now());
+    const auto wrong = [&form](int col, int row) { return bool(form.MarkedWrong[FullPuzzle.Index(col, row)]); };
+    if (kept) {
+        QCOMPARE(p.Entries(1), QStringLiteral("...#."));
+        QCOMPARE(FullPuzzle.Entry(1, 3), std::string("T"));
+        QVERIFY(!wrong(2, 1) && !form.Pencil.IsPencilled(3, 1));
+        QVERIFY(seconds < 754);
+        return;
+    }
+    QCOMPARE(FullPuzzle.Entry(2, 1), std::string("BOT"));
+    QCOMPARE(p.Entries(1), QStringLiteral("C(BOT)S#."));
+    QCOMPARE(p.Entries(2), QStringLiteral("A..#."));
+    QVERIFY(wrong(2, 1) && !wrong(1, 1) && !wrong(2, 2));
+    QCOMPARE(Crosses(p, 1).mid(1, 1), QStringLiteral("x"));
+    QVERIFY(form.Pencil.IsPencilled(3, 1) && !form.Pencil.IsPencilled(2, 2) && !form.Pencil.IsPencilled(1, 1));
+    QVERIFY(seconds >= 754 && seconds < 754 + 3600);
+    QCOMPARE(FullPuzzle.Solve.Marks[FullPuzzle.Index(1, 2)], SOLVE_REVEALED);
+    // A new letter takes the wrong mark away, as after Check.
+    p.Click(2, 1);
+    p.Key(Qt::Key_Insert);
+    p.Type(QStringLiteral("bat"));
+    p.Key(Qt::Key_Return);
+    QVERIFY(!wrong(2, 1));
 }
 
 void FullPuzzleTest::puzzleWithoutASolutionSaysWhyItCannotCheck()

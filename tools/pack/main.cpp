@@ -413,9 +413,13 @@ int Pack(const TOptions &options, const std::string &argv0)
         PrintMessages(options.Input, source.Errors, "");
         return EXIT_FILE_ERROR;
     }
+    // A puzzle program is a fresh puzzle: the marks and the time another
+    // player left in the file are for RunKelvo FILE alone.
+    TFullPuzzle full = source.Full;
+    full.Solve = TFileSolve{};
     std::vector<TPuzzleError> losses;
-    const std::string tail = options.RecordOnly ? RecordBytes(ProjectRecord(source.Full, &losses))
-                                                : PuzzleTail(source.Full, &losses);
+    const std::string tail = options.RecordOnly ? RecordBytes(ProjectRecord(full, &losses))
+                                                : PuzzleTail(full, &losses);
     PrintMessages(options.Input, losses, "warning: ");
     const auto output = CheckedOutputPath(options, "the puzzle text; choose another name with -o");
     if (!output)
