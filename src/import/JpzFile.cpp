@@ -559,6 +559,16 @@ std::string XmlAttribute(const std::string &name, const std::string &value)
     return " " + name + "=\"" + EscapeMarkup(value) + "\"";
 }
 
+// A text of the file is HTML inside XML: HTML's references are escaped once
+// more, its tags are elements.
+std::string HtmlInXml(const std::string &html)
+{
+    std::string xml;
+    for (const char c : html)
+        xml += c == '&' ? std::string("&amp;") : std::string(1, c);
+    return xml;
+}
+
 // The first text of the puzzle XML cannot hold, named; empty when none.
 std::string PartXmlCannotHold(const TFullPuzzle &puzzle)
 {
@@ -611,7 +621,7 @@ TWrittenFile WriteJpzFile(const TFullPuzzle &puzzle)
                                                                   {"description", &puzzle.Notes}};
     for (const auto &[element, text] : texts)
         if (!text->empty())
-            xml += std::string("<") + element + ">" + EscapeMarkup(*text) + "</" + element + ">\n";
+            xml += std::string("<") + element + ">" + HtmlInXml(EscapeMarkup(*text)) + "</" + element + ">\n";
     xml += "</metadata>\n<crossword>\n<grid" + XmlAttribute("width", std::to_string(puzzle.Width))
         + XmlAttribute("height", std::to_string(puzzle.Height)) + ">\n";
     for (int row = 1; row <= puzzle.Height; ++row) {
@@ -667,7 +677,7 @@ TWrittenFile WriteJpzFile(const TFullPuzzle &puzzle)
             xml += "</word>\n";
             list += "<clue" + XmlAttribute("word", std::to_string(wordId)) + XmlAttribute("number", std::to_string(clue->Number))
                 + (clue->Enumeration.empty() ? std::string() : XmlAttribute("format", clue->Enumeration)) + ">"
-                + StyledMarkup(*clue) + "</clue>\n";
+                + HtmlInXml(StyledMarkup(*clue)) + "</clue>\n";
         }
         list += "</clues>\n";
     }
