@@ -451,6 +451,14 @@ private slots:
         QCOMPARE(FolderContents(folder.filePath("locked")), QStringList());
     }
 
+    void helpTellsOfTheCrosswordFiles()
+    {
+        const TRun run = RunPacker(QDir::tempPath(), {"--help"});
+        QCOMPARE(run.Exit, 0);
+        QVERIFY(run.Out.contains("runkelvo-pack PUZZLE -o OUT.puz|OUT.ipuz|OUT.jpz"));
+        QVERIFY(run.Out.contains("When OUT ends in .puz, .ipuz or .jpz"));
+    }
+
     void convertingTakesNoPlayerOptions()
     {
         QTemporaryDir folder;
