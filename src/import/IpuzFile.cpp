@@ -448,6 +448,12 @@ TWrittenFile WriteIpuzFile(const TFullPuzzle &puzzle)
     std::vector<int> numbers(size_t(puzzle.Width) * size_t(puzzle.Height), 0);
     for (const TNumberedSquare &square : NumberSquares(puzzle))
         numbers[puzzle.Index(square.Col, square.Row)] = square.Number;
+    // The block is "#" unless that is some square's answer.
+    std::string blockText = "#";
+    while (std::any_of(puzzle.Cells.begin(), puzzle.Cells.end(),
+                       [&blockText](const TFullCell &c) { return !c.Black && c.Answer == blockText; }))
+        blockText += "#";
+    const QJsonValue block(QString::fromStdString(blockText));
 
     QJsonArray puzzleRows, solutionRows, savedRows;
     for (int row = 1; row <= puzzle.Height; ++row) {
@@ -472,7 +478,7 @@ TWrittenFile WriteIpuzFile(const TFullPuzzle &puzzle)
                     bars += QChar(letter);
             if (!bars.isEmpty())
                 style.insert("barred", bars);
-            const QJsonValue label = cell.Black ? QJsonValue("#") : QJsonValue(numbers[index]);
+            const QJsonValue label = cell.Black ? block : QJsonValue(numbers[index]);
             if (style.isEmpty() && !(cell.Given && !cell.Black)) {
                 puzzleRow.append(label);
             } else {
@@ -483,9 +489,9 @@ TWrittenFile WriteIpuzFile(const TFullPuzzle &puzzle)
                     shown.insert("value", QString::fromStdString(cell.Answer));
                 puzzleRow.append(shown);
             }
-            solutionRow.append(cell.Black ? QJsonValue("#") : QJsonValue(QString::fromStdString(cell.Answer)));
+            solutionRow.append(cell.Black ? block : QJsonValue(QString::fromStdString(cell.Answer)));
             const std::string entry = index < puzzle.Entries.size() ? puzzle.Entries[index] : std::string();
-            savedRow.append(cell.Black ? QJsonValue("#") : QJsonValue(QString::fromStdString(entry)));
+            savedRow.append(cell.Black ? block : QJsonValue(QString::fromStdString(entry)));
         }
         puzzleRows.append(puzzleRow);
         solutionRows.append(solutionRow);
@@ -509,7 +515,7 @@ TWrittenFile WriteIpuzFile(const TFullPuzzle &puzzle)
     root.insert("version", "http://ipuz.org/v2");
     root.insert("kind", QJsonArray{"http://ipuz.org/crossword#1"});
     root.insert("dimensions", QJsonObject{{"width", puzzle.Width}, {"height", puzzle.Height}});
-    root.insert("block", "#");
+    root.insert("block", block);
     root.insert("empty", "0");
     root.insert("puzzle", puzzleRows);
     if (puzzle.HasSolution)

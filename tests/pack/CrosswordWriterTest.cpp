@@ -317,6 +317,15 @@ private slots:
             << TSourceKind::Puz << TChange([](TFullPuzzle &p) { p.Entries[p.Index(2, 3)] = "\xCE\xA9"; })
             << "the solver's letter in row 3, column 2 holds a character (U+03A9) outside Windows-1252, the only"
                " text a .puz file holds";
+        QTest::newRow(".puz: an answer that reads as black")
+            << TSourceKind::Puz << TChange([](TFullPuzzle &p) { p.Cells[p.Index(2, 3)].Answer = ".E"; })
+            << "row 3, column 2's answer begins with '.' or ':', which a .puz file reads as a black square";
+        QTest::newRow(".puz: a rebus answer with ';'")
+            << TSourceKind::Puz << TChange([](TFullPuzzle &p) { p.Cells[p.Index(1, 3)].Answer = "B;E"; })
+            << "row 3, column 1's rebus answer holds ':' or ';', which the rebus table of a .puz file cannot hold";
+        QTest::newRow(".puz: a NUL in a clue")
+            << TSourceKind::Puz << TChange([](TFullPuzzle &p) { p.Across[2].Text = std::string("Br\0uin", 6); })
+            << "the clue 5 across holds the character U+0000, which ends a text in a .puz file";
         QTest::newRow(".ipuz: two right answers")
             << TSourceKind::Ipuz << TChange([](TFullPuzzle &p) { p.Cells[p.Index(3, 2)].OtherAnswers = {"U"}; })
             << "row 2, column 3 has more than one right answer, and an ipuz file holds one a square";
@@ -339,6 +348,21 @@ private slots:
         const TWrittenFile file = WritePuzzleFile(kind, puzzle);
         QCOMPARE(QString::fromStdString(file.Error), sentence);
         QVERIFY(file.Bytes.empty());
+    }
+
+    // A square whose answer is "#" stays a white square: the block is then
+    // written as another text.
+    void ipuzBlockIsNoSquaresAnswer()
+    {
+        TFullPuzzle puzzle = Fixture();
+        puzzle.Cells[puzzle.Index(1, 3)].Answer = "#";
+        puzzle.Alphabet.clear();
+        puzzle.CollectAlphabet();
+        const TWrittenFile file = WritePuzzleFile(TSourceKind::Ipuz, puzzle);
+        QVERIFY2(file.Ok(), file.Error.c_str());
+        const TFullPuzzle back = Read(TSourceKind::Ipuz, file.Bytes);
+        QCOMPARE(DumpFullPuzzle(back), DumpFullPuzzle(WithoutSolve(puzzle)));
+        QVERIFY(back == WithoutSolve(puzzle));
     }
 
     // What the format has no place for is named, so that the packer can warn.
