@@ -526,7 +526,7 @@ TWrittenFile WriteIpuzFile(const TFullPuzzle &puzzle)
         {"title", &puzzle.Title}, {"author", &puzzle.Author}, {"copyright", &puzzle.Copyright}, {"notes", &puzzle.Notes}};
     for (const auto &[key, text] : texts)
         if (!text->empty())
-            root.insert(key, IpuzHtml(*text));
+            root.insert(key, IpuzHtml(*text).replace('\n', QStringLiteral("<br>")));
     NoteMarkupFileLosses(puzzle, result);
     result.Bytes = QJsonDocument(root).toJson(QJsonDocument::Indented).toStdString();
     return result;

@@ -10,6 +10,7 @@
 #pragma once
 
 #include "PuzzleBuilder.h"
+#include "ReaderSteps.h"
 #include "puzzle/FullPuzzle.h"
 
 #include <string>
@@ -42,7 +43,7 @@ template <typename Has> std::string FirstSquareWhere(const TFullPuzzle &puzzle, 
     for (int row = 1; row <= puzzle.Height; ++row)
         for (int col = 1; col <= puzzle.Width; ++col)
             if (has(puzzle.Cells[puzzle.Index(col, row)], col, row))
-                return "row " + std::to_string(row) + ", column " + std::to_string(col);
+                return SquareName(row, col);
     return std::string();
 }
 

@@ -184,6 +184,7 @@ print(doc['version'], doc['kind'][0], doc['dimensions']['width'], doc['dimension
 print(json.dumps(doc['saved']))
 print(json.dumps(doc['puzzle'][0]))
 print(json.dumps(doc['clues']['Across'][0]))
+print(doc['notes'])
 )";
 
 const char *const CHECK_JPZ = R"(
@@ -255,7 +256,9 @@ private slots:
     void ipuzIsJsonWithTheSolve()
     {
         QTemporaryDir folder;
-        const TWrittenFile file = WritePuzzleFile(TSourceKind::Ipuz, Fixture());
+        TFullPuzzle puzzle = Fixture();
+        puzzle.Notes = "Line one & <two>\nLine three";
+        const TWrittenFile file = WritePuzzleFile(TSourceKind::Ipuz, puzzle);
         QVERIFY2(file.Ok(), file.Error.c_str());
         QCOMPARE(RunPython(CHECK_IPUZ, WriteTemporary(folder, "x.ipuz", file.Bytes)),
                  QStringLiteral("http://ipuz.org/v2 http://ipuz.org/crossword#1 4 4\n"
@@ -263,7 +266,9 @@ private slots:
                                 " [\"#\", \"\", \"\", \"S\"]]\n"
                                 "[{\"cell\": 1, \"style\": {\"shapebg\": \"circle\"}}, {\"cell\": 0, \"value\": \"A\"},"
                                 " {\"cell\": 2, \"style\": {\"color\": \"C0C0C0\"}}, \"#\"]\n"
-                                "{\"clue\": \"<b>Feline</b> friend\", \"enumeration\": \"3\", \"number\": 1}"));
+                                "{\"clue\": \"<b>Feline</b> friend\", \"enumeration\": \"3\", \"number\": 1}\n"
+                                // The notes are HTML: a line break is a tag.
+                                "Line one &amp; &lt;two&gt;<br>Line three"));
     }
 
     void jpzIsWellFormedXml()
