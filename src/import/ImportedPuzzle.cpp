@@ -122,3 +122,29 @@ TImportResult ReadPuzzleSource(TSourceKind kind, const std::string &bytes, const
                                                              : std::string("a puzzle program or record, not a puzzle source")});
     return result;
 }
+
+TSourceKind WrittenKindOf(const std::string &path)
+{
+    const std::string extension = LowerAscii(std::filesystem::path(path).extension().string());
+    if (extension == ".puz")
+        return TSourceKind::Puz;
+    if (extension == ".ipuz")
+        return TSourceKind::Ipuz;
+    if (extension == ".jpz")
+        return TSourceKind::Jpz;
+    return TSourceKind::Unknown;
+}
+
+TWrittenFile WritePuzzleFile(TSourceKind kind, const TFullPuzzle &puzzle)
+{
+    switch (kind) {
+    case TSourceKind::Puz:
+        return WritePuzFile(puzzle);
+    case TSourceKind::Ipuz:
+        return WriteIpuzFile(puzzle);
+    case TSourceKind::Jpz:
+        return WriteJpzFile(puzzle);
+    default:
+        return {std::string(), "RunKelvo writes crossword files as .puz, .ipuz and .jpz only", {}};
+    }
+}

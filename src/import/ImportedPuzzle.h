@@ -4,6 +4,7 @@
 #pragma once
 
 #include "ReaderSteps.h"
+#include "WriterSteps.h"
 #include "puzzle/FullPuzzleCodec.h"
 
 #include <string>
@@ -43,3 +44,11 @@ std::string UnknownFormatMessage();
 // Reads a puzzle source of the kind DetectSourceKind gave; a program, a
 // record or an unknown file gives one error.
 TImportResult ReadPuzzleSource(TSourceKind kind, const std::string &bytes, const TImportOptions &options);
+
+// The crossword format a file name asks for by its extension, in any case:
+// .puz, .ipuz or .jpz; Unknown for any other name.
+TSourceKind WrittenKindOf(const std::string &path);
+
+// The bytes of a crossword file of that format (Puz, Ipuz or Jpz) for the
+// puzzle and its solve, or the one sentence that says what it cannot hold.
+TWrittenFile WritePuzzleFile(TSourceKind kind, const TFullPuzzle &puzzle);

@@ -463,3 +463,108 @@ TImportResult ReadIpuz(const std::string &bytes, const TImportOptions &options)
     TIpuzReader(bytes, options, result).Read();
     return result;
 }
+
+namespace {
+QString IpuzHtml(const std::string &text)
+{
+    return QString::fromStdString(EscapeMarkup(text));
+}
+
+} // namespace
+
+TWrittenFile WriteIpuzFile(const TFullPuzzle &puzzle)
+{
+    TWrittenFile result;
+    const std::string several = FirstSquareWhere(puzzle, [](const TFullCell &c, int, int) {
+        return !c.Black && !c.OtherAnswers.empty();
+    });
+    if (!several.empty()) {
+        result.Error = several + " has more than one right answer, and an ipuz file holds one a square";
+        return result;
+    }
+    std::vector<int> numbers(size_t(puzzle.Width) * size_t(puzzle.Height), 0);
+    for (const TNumberedSquare &square : NumberSquares(puzzle))
+        numbers[puzzle.Index(square.Col, square.Row)] = square.Number;
+    // The block is "#" unless that is some square's answer.
+    std::string blockText = "#";
+    while (std::any_of(puzzle.Cells.begin(), puzzle.Cells.end(),
+                       [&blockText](const TFullCell &c) { return !c.Black && c.Answer == blockText; }))
+        blockText += "#";
+    const QJsonValue block(QString::fromStdString(blockText));
+
+    QJsonArray puzzleRows, solutionRows, savedRows;
+    for (int row = 1; row <= puzzle.Height; ++row) {
+        QJsonArray puzzleRow, solutionRow, savedRow;
+        for (int col = 1; col <= puzzle.Width; ++col) {
+            const size_t index = puzzle.Index(col, row);
+            const TFullCell &cell = puzzle.Cells[index];
+            if (cell.Void) {
+                puzzleRow.append(QJsonValue());
+                solutionRow.append(QJsonValue());
+                savedRow.append(QJsonValue());
+                continue;
+            }
+            QJsonObject style;
+            if (cell.Circled)
+                style.insert("shapebg", "circle");
+            if (cell.Shade != NO_SHADE)
+                style.insert("color", QStringLiteral("%1").arg(cell.Shade & 0xFFFFFF, 6, 16, QChar('0')).toUpper());
+            QString bars;
+            for (const auto &[bar, letter] : {std::pair{BAR_TOP, 'T'}, {BAR_LEFT, 'L'}, {BAR_BOTTOM, 'B'}, {BAR_RIGHT, 'R'}})
+                if (cell.Bars & bar)
+                    bars += QChar(letter);
+            if (!bars.isEmpty())
+                style.insert("barred", bars);
+            const QJsonValue label = cell.Black ? block : QJsonValue(numbers[index]);
+            if (style.isEmpty() && !(cell.Given && !cell.Black)) {
+                puzzleRow.append(label);
+            } else {
+                QJsonObject shown{{"cell", label}};
+                if (!style.isEmpty())
+                    shown.insert("style", style);
+                if (cell.Given && !cell.Black)
+                    shown.insert("value", QString::fromStdString(cell.Answer));
+                puzzleRow.append(shown);
+            }
+            solutionRow.append(cell.Black ? block : QJsonValue(QString::fromStdString(cell.Answer)));
+            const std::string entry = index < puzzle.Entries.size() ? puzzle.Entries[index] : std::string();
+            savedRow.append(cell.Black ? block : QJsonValue(QString::fromStdString(entry)));
+        }
+        puzzleRows.append(puzzleRow);
+        solutionRows.append(solutionRow);
+        savedRows.append(savedRow);
+    }
+
+    QJsonObject clues;
+    for (const bool across : {true, false}) {
+        QJsonArray list;
+        for (const TFullClue &clue : across ? puzzle.Across : puzzle.Down) {
+            const QString text = QString::fromStdString(StyledMarkup(clue));
+            if (clue.Enumeration.empty())
+                list.append(QJsonArray{clue.Number, text});
+            else
+                list.append(QJsonObject{{"number", clue.Number}, {"clue", text}, {"enumeration", IpuzHtml(clue.Enumeration)}});
+        }
+        clues.insert(across ? "Across" : "Down", list);
+    }
+
+    QJsonObject root;
+    root.insert("version", "http://ipuz.org/v2");
+    root.insert("kind", QJsonArray{"http://ipuz.org/crossword#1"});
+    root.insert("dimensions", QJsonObject{{"width", puzzle.Width}, {"height", puzzle.Height}});
+    root.insert("block", block);
+    root.insert("empty", "0");
+    root.insert("puzzle", puzzleRows);
+    if (puzzle.HasSolution)
+        root.insert("solution", solutionRows);
+    root.insert("saved", savedRows);
+    root.insert("clues", clues);
+    const std::pair<const char *, const std::string *> texts[] = {
+        {"title", &puzzle.Title}, {"author", &puzzle.Author}, {"copyright", &puzzle.Copyright}, {"notes", &puzzle.Notes}};
+    for (const auto &[key, text] : texts)
+        if (!text->empty())
+            root.insert(key, IpuzHtml(*text).replace('\n', QStringLiteral("<br>")));
+    NoteMarkupFileLosses(puzzle, result);
+    result.Bytes = QJsonDocument(root).toJson(QJsonDocument::Indented).toStdString();
+    return result;
+}

@@ -10,6 +10,7 @@
 #include <QXmlStreamReader>
 
 #include <algorithm>
+#include <cstdio>
 #include <map>
 #include <optional>
 
@@ -575,5 +576,149 @@ TImportResult ReadJpz(const std::string &bytes, const TImportOptions &options)
 {
     TImportResult result;
     TJpzReader(bytes, options, result).Read();
+    return result;
+}
+
+namespace {
+// A character XML 1.0 cannot hold in any form: a control character other
+// than tab, line feed and carriage return.
+bool HoldsXmlForbidden(const std::string &text)
+{
+    return std::any_of(text.begin(), text.end(), [](char c) {
+        const auto byte = static_cast<unsigned char>(c);
+        return byte < 0x20 && c != '\t' && c != '\n' && c != '\r';
+    });
+}
+
+std::string XmlAttribute(const std::string &name, const std::string &value)
+{
+    return " " + name + "=\"" + EscapeMarkup(value) + "\"";
+}
+
+// A text of the file is HTML inside XML: HTML's references are escaped once
+// more, its tags are elements.
+std::string HtmlInXml(const std::string &html)
+{
+    std::string xml;
+    for (const char c : html)
+        xml += c == '&' ? std::string("&amp;") : std::string(1, c);
+    return xml;
+}
+
+// The first text of the puzzle XML cannot hold, named; empty when none.
+std::string PartXmlCannotHold(const TFullPuzzle &puzzle)
+{
+    const std::pair<const char *, const std::string *> texts[] = {{"the title", &puzzle.Title},
+                                                                  {"the author", &puzzle.Author},
+                                                                  {"the copyright line", &puzzle.Copyright},
+                                                                  {"the notes", &puzzle.Notes}};
+    for (const auto &[part, text] : texts)
+        if (HoldsXmlForbidden(*text))
+            return part;
+    for (const bool across : {true, false})
+        for (const TFullClue &clue : across ? puzzle.Across : puzzle.Down)
+            if (HoldsXmlForbidden(clue.Text) || HoldsXmlForbidden(clue.Enumeration))
+                return "the clue " + std::to_string(clue.Number) + (across ? " across" : " down");
+    for (int row = 1; row <= puzzle.Height; ++row)
+        for (int col = 1; col <= puzzle.Width; ++col) {
+            const size_t index = puzzle.Index(col, row);
+            if (HoldsXmlForbidden(puzzle.Cells[index].Answer)
+                || (index < puzzle.Entries.size() && HoldsXmlForbidden(puzzle.Entries[index])))
+                return "the square in " + SquareName(row, col);
+        }
+    return std::string();
+}
+} // namespace
+
+TWrittenFile WriteJpzFile(const TFullPuzzle &puzzle)
+{
+    TWrittenFile result;
+    const std::string several = FirstSquareWhere(puzzle, [](const TFullCell &c, int, int) {
+        return !c.Black && !c.OtherAnswers.empty();
+    });
+    if (!several.empty()) {
+        result.Error = several + " has more than one right answer, and a .jpz file holds one a square";
+        return result;
+    }
+    if (const std::string part = PartXmlCannotHold(puzzle); !part.empty()) {
+        result.Error = part + " holds a control character, which the XML of a .jpz file cannot hold";
+        return result;
+    }
+    std::vector<int> numbers(size_t(puzzle.Width) * size_t(puzzle.Height), 0);
+    for (const TNumberedSquare &square : NumberSquares(puzzle))
+        numbers[puzzle.Index(square.Col, square.Row)] = square.Number;
+
+    std::string xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                      "<crossword-compiler-applet xmlns=\"http://crossword.info/xml/crossword-compiler-applet\">\n"
+                      "<rectangular-puzzle xmlns=\"http://crossword.info/xml/rectangular-puzzle\">\n<metadata>\n";
+    const std::pair<const char *, const std::string *> texts[] = {{"title", &puzzle.Title},
+                                                                  {"creator", &puzzle.Author},
+                                                                  {"copyright", &puzzle.Copyright},
+                                                                  {"description", &puzzle.Notes}};
+    for (const auto &[element, text] : texts)
+        if (!text->empty())
+            xml += std::string("<") + element + ">" + HtmlInXml(EscapeMarkup(*text)) + "</" + element + ">\n";
+    xml += "</metadata>\n<crossword>\n<grid" + XmlAttribute("width", std::to_string(puzzle.Width))
+        + XmlAttribute("height", std::to_string(puzzle.Height)) + ">\n";
+    for (int row = 1; row <= puzzle.Height; ++row) {
+        for (int col = 1; col <= puzzle.Width; ++col) {
+            const size_t index = puzzle.Index(col, row);
+            const TFullCell &cell = puzzle.Cells[index];
+            xml += "<cell" + XmlAttribute("x", std::to_string(col)) + XmlAttribute("y", std::to_string(row));
+            if (cell.Void) {
+                xml += XmlAttribute("type", "void");
+            } else if (cell.Black) {
+                xml += XmlAttribute("type", "block");
+            } else {
+                if (puzzle.HasSolution || cell.Given)
+                    xml += XmlAttribute("solution", cell.Answer);
+                if (numbers[index] > 0)
+                    xml += XmlAttribute("number", std::to_string(numbers[index]));
+                if (cell.Given)
+                    xml += XmlAttribute("hint", "true");
+                if (cell.Circled)
+                    xml += XmlAttribute("background-shape", "circle");
+                if (cell.Shade != NO_SHADE) {
+                    char colour[8];
+                    std::snprintf(colour, sizeof colour, "#%06X", static_cast<unsigned>(cell.Shade & 0xFFFFFF));
+                    xml += XmlAttribute("background-color", colour);
+                }
+                const std::string entry = index < puzzle.Entries.size() ? puzzle.Entries[index] : std::string();
+                if (!entry.empty() && !cell.Given)
+                    xml += XmlAttribute("solve-state", entry);
+            }
+            for (const auto &[bar, name] : {std::pair{BAR_TOP, "top-bar"}, {BAR_LEFT, "left-bar"},
+                                             {BAR_BOTTOM, "bottom-bar"}, {BAR_RIGHT, "right-bar"}})
+                if (cell.Bars & bar)
+                    xml += XmlAttribute(name, "true");
+            xml += "/>\n";
+        }
+    }
+    xml += "</grid>\n";
+    // Words are numbered in the order of their clues: across first, then down.
+    std::string lists[2];
+    int wordId = 0;
+    for (const bool across : {true, false}) {
+        std::string &list = lists[across ? 0 : 1];
+        list = std::string("<clues ordering=\"normal\">\n<title><b>") + (across ? "Across" : "Down") + "</b></title>\n";
+        for (const TClueSquare &square : CluesBySquare(puzzle)) {
+            const TFullClue *clue = across ? square.Across : square.Down;
+            if (!clue)
+                continue;
+            ++wordId;
+            xml += "<word" + XmlAttribute("id", std::to_string(wordId)) + ">";
+            for (const TCell &cell : SquaresOfWord(puzzle, {square.Square.Col, square.Square.Row, across}))
+                xml += "<cells" + XmlAttribute("x", std::to_string(cell.Col)) + XmlAttribute("y", std::to_string(cell.Row))
+                    + "/>";
+            xml += "</word>\n";
+            list += "<clue" + XmlAttribute("word", std::to_string(wordId)) + XmlAttribute("number", std::to_string(clue->Number))
+                + (clue->Enumeration.empty() ? std::string() : XmlAttribute("format", clue->Enumeration)) + ">"
+                + HtmlInXml(StyledMarkup(*clue)) + "</clue>\n";
+        }
+        list += "</clues>\n";
+    }
+    xml += lists[0] + lists[1] + "</crossword>\n</rectangular-puzzle>\n</crossword-compiler-applet>\n";
+    NoteMarkupFileLosses(puzzle, result);
+    result.Bytes = std::move(xml);
     return result;
 }

@@ -11,6 +11,7 @@
 #pragma once
 
 #include "ReaderSteps.h"
+#include "WriterSteps.h"
 
 #include <string>
 
@@ -18,3 +19,15 @@
 // entity expansion is bounded; references to the HTML character names are
 // decoded.
 TImportResult ReadJpz(const std::string &bytes, const TImportOptions &options);
+
+// The bytes of a .jpz file (bare XML, a crossword-compiler-applet root) of
+// the puzzle and its solve: metadata (title, creator, copyright, the notes as
+// description), a grid cell for every square (solution, number, type "block"
+// or "void", hint for a given letter, a circle background-shape, the shading
+// as background-color, the bars, the solver's letter as solve-state), a word
+// for every clue, listed by its squares, and the across and down clue lists
+// (bold and italic as tags, the enumeration as format). Left out when the
+// puzzle has no solution: the solution of squares not given. Refused in one
+// sentence: a square with more than one right answer, and a control
+// character, which XML cannot hold. Losses as NoteMarkupFileLosses says.
+TWrittenFile WriteJpzFile(const TFullPuzzle &puzzle);

@@ -275,7 +275,28 @@ TIoResult WriteFileAtomically(const std::string &path, const std::string &bytes,
         ::unlink(pattern.c_str());
         return ErrnoFailure(path, "cannot write", err);
     }
+    // The rename lasts through a crash only once the folder is on disk too.
+    // File systems that cannot sync a folder say EINVAL; they keep the rename
+    // with the file.
+    const int folderFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folderFd >= 0) {
+        const bool synced = ::fsync(folderFd) == 0 || errno == EINVAL;
+        const int err = errno;
+        ::close(folderFd);
+        if (!synced)
+            return ErrnoFailure(path, "written, but its folder cannot be synced to disk", err);
+    }
     return {};
+}
+
+mode_t NewFileMode(const std::string &path)
+{
+    struct stat st {};
+    if (::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode))
+        return st.st_mode & 07777;
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return 0666 & ~mask;
 }
 
 TIoResult ReadFileEnds(const std::string &path, size_t headSize, size_t tailSize, TFileEnds &ends)

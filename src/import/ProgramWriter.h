@@ -52,10 +52,16 @@ std::string DescribeFileType(mode_t mode);
 // device, a named pipe, a socket, a folder); a regular file or nothing passes.
 TIoResult CheckOutputPath(const std::string &path);
 
-// Writes a temporary file in the target's folder and renames it over the
-// target, so that a failure never leaves a partial file behind. Only a regular
-// file is replaced (see CheckOutputPath).
+// Writes a new file of an unpredictable name in the target's folder (created
+// exclusively), syncs it, renames it over the target and syncs the folder, so
+// that a failure never leaves a partial file behind: the new file is removed
+// and the target stays as it was. Only a regular file is replaced (see
+// CheckOutputPath).
 TIoResult WriteFileAtomically(const std::string &path, const std::string &bytes, mode_t mode);
+
+// The mode of a file written for the user to keep (a crossword file): the
+// permissions of the file it replaces, else what the umask leaves of 0666.
+mode_t NewFileMode(const std::string &path);
 
 // The puzzle of a program's or a record file's bytes: the full puzzle when
 // its tail carries one, else the record as a full puzzle. `record` receives

@@ -14,6 +14,7 @@
 #pragma once
 
 #include "ReaderSteps.h"
+#include "WriterSteps.h"
 
 #include <array>
 #include <cstdint>
@@ -53,3 +54,16 @@ std::optional<std::array<int, 4>> FindPuzKey(const std::string &letters, uint16_
 // is empty, has no solution. GRBS and RTBL give rebus answers, GEXT (0x80)
 // circled squares.
 TImportResult ReadPuz(const std::string &bytes, const TImportOptions &options);
+
+// The bytes of a version 1.3 .puz file of the puzzle and its solve: the
+// solution and the solver's grid ('-' empty, '.' black; a square's first
+// letter), the texts in Windows-1252, the clues in the file's order, and the
+// sections the puzzle needs, each with its checksum: GRBS and RTBL for rebus
+// answers, GEXT for circles (0x80) and for the solve's marks (wrong 0x20,
+// revealed 0x40, checked 0x10), RUSR for the solver's rebus entries and LTIM
+// ("SECONDS,STOPPED") for the solving time. Refused in one sentence: a grid
+// over 255 a side, text outside Windows-1252, bars, void squares, a square
+// with more than one right answer, a puzzle without a solution. Losses name
+// what the format has no place for: shading, given letters, clue styles,
+// enumerations and hints, pencilled marks.
+TWrittenFile WritePuzFile(const TFullPuzzle &puzzle);

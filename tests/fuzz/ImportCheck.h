@@ -93,6 +93,45 @@ inline void CheckFull(const TFullPuzzle &full)
     FUZZ_CHECK(again.Full == unsolved);
 }
 
+// A puzzle a reader made is written as each crossword file the packer
+// writes, and reads back with the same squares and clue numbers; or it is
+// refused in one safe line, with no bytes.
+inline void CheckWriters(const TFullPuzzle &full)
+{
+    for (const TSourceKind kind : {TSourceKind::Puz, TSourceKind::Ipuz, TSourceKind::Jpz}) {
+        const TWrittenFile file = WritePuzzleFile(kind, full);
+        if (!file.Ok()) {
+            FUZZ_CHECK(file.Bytes.empty());
+            CheckMessageIsOneSafeLine(file.Error);
+            continue;
+        }
+        for (const std::string &loss : file.Losses)
+            CheckMessageIsOneSafeLine(loss);
+        const TImportResult back = ReadPuzzleSource(kind, file.Bytes, {});
+        if (!back.Ok())
+            std::fprintf(stderr, "written as %d, read back: %s\n", static_cast<int>(kind),
+                         back.Errors.front().Message.c_str());
+        FUZZ_CHECK(back.Ok());
+        const TFullPuzzle &again = back.Full;
+        FUZZ_CHECK(again.Width == full.Width && again.Height == full.Height);
+        FUZZ_CHECK(again.HasSolution == full.HasSolution);
+        for (size_t i = 0; i < full.Cells.size(); ++i) {
+            const TFullCell &was = full.Cells[i], &is = again.Cells[i];
+            FUZZ_CHECK(is.Black == was.Black && is.Void == was.Void && is.Circled == was.Circled);
+            FUZZ_CHECK(was.Black || !full.HasSolution || is.Answer == was.Answer);
+            if (kind != TSourceKind::Puz)
+                FUZZ_CHECK(is.Bars == was.Bars && is.Given == was.Given);
+        }
+        auto numbers = [](const std::vector<TFullClue> &clues) {
+            std::vector<int> list;
+            for (const TFullClue &clue : clues)
+                list.push_back(clue.Number);
+            return list;
+        };
+        FUZZ_CHECK(numbers(again.Across) == numbers(full.Across) && numbers(again.Down) == numbers(full.Down));
+    }
+}
+
 // An import ends in errors, or in a full puzzle (see CheckFull) and the
 // model of its record copy: a square of at most MAX_GRID rows that the
 // builder takes, unless the grid has more words than a record holds.
@@ -122,6 +161,7 @@ inline void CheckImport(const TImportResult &result, const TImportOptions &optio
     else
         FUZZ_CHECK(AllZero(&built.Record, sizeof built.Record));
     CheckFull(result.Full);
+    CheckWriters(result.Full);
 }
 
 } // namespace fuzz

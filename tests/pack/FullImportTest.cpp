@@ -215,7 +215,7 @@ void FullImportTest::aGivenKeyWinsOverTheSearch()
 {
     const std::string letters = "THEQUICKBROWNFOXJUMPSOVERTHELAZYDOGANDRUNSAWAY";
     for (const std::string key : {"0000", "1234", "9999", "5082"}) {
-        const auto found = FindPuzKey(ScrambleLetters(letters, key), TestPuzChecksum(letters));
+        const auto found = FindPuzKey(ScrambleLetters(letters, key), PuzChecksum(letters));
         QVERIFY(found);
         QCOMPARE(UnscramblePuzLetters(ScrambleLetters(letters, key), *found), letters);
     }
@@ -247,14 +247,14 @@ void FullImportTest::theMostPlausibleKeyWinsWhenSeveralPass()
     QFETCH(QString, key);
     const std::string plain = letters.toStdString();
     const std::string scrambled = ScrambleLetters(plain, key.toStdString());
-    const uint16_t checksum = TestPuzChecksum(plain);
+    const uint16_t checksum = PuzChecksum(plain);
     int passing = 0;
     int bestRare = 0;
     std::array<int, 4> best{};
     for (int number = 0; number < 10000; ++number) {
         const std::array<int, 4> candidate{number / 1000, number / 100 % 10, number / 10 % 10, number % 10};
         const std::string text = UnscramblePuzLetters(scrambled, candidate);
-        if (TestPuzChecksum(text) != checksum)
+        if (PuzChecksum(text) != checksum)
             continue;
         const int rare = int(std::count_if(text.begin(), text.end(),
                                            [](char c) { return c == 'J' || c == 'Q' || c == 'X' || c == 'Z'; }));

@@ -85,12 +85,12 @@ private slots:
     void checksumGivesTheKnownAnswer()
     {
         QCOMPARE(PuzChecksum("abc"), uint16_t(16556));
-        QCOMPARE(TestPuzChecksum("abc"), uint16_t(16556));
-        // Both routines agree on long input and a start value.
+        // Long input and a start value, the answer worked out by an
+        // independent implementation of the format's checksum.
         std::string bytes;
         for (int i = 0; i < 1000; ++i)
             bytes += char(i * 37);
-        QCOMPARE(PuzChecksum(bytes, 0xBEEF), TestPuzChecksum(bytes, 0xBEEF));
+        QCOMPARE(PuzChecksum(bytes, 0xBEEF), uint16_t(0x7CB2));
     }
 
     void examplePuzGivesTheRecordOfTheExampleText()

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "PuzWriter.h"
 
+#include "PuzFile.h"
+
 #include <cstdio>
 
 namespace {
@@ -28,16 +30,6 @@ bool NotesCounted(const std::string &version)
     return std::sscanf(version.c_str(), "%d.%d", &major, &minor) == 2 && (major > 1 || (major == 1 && minor >= 3));
 }
 } // namespace
-
-uint16_t TestPuzChecksum(const std::string &bytes, uint16_t start)
-{
-    unsigned sum = start;
-    for (unsigned char byte : bytes) {
-        sum = (sum & 1) ? (sum >> 1) + 0x8000 : sum >> 1;
-        sum = (sum + byte) & 0xFFFF;
-    }
-    return static_cast<uint16_t>(sum);
-}
 
 std::string ScrambleLetters(const std::string &letters, const std::string &key)
 {
@@ -114,7 +106,7 @@ std::string WritePuz(const TPuzSource &source)
                     letters += solution[r * width + c];
                     where.push_back(r * width + c);
                 }
-        scrambledSum = TestPuzChecksum(letters);
+        scrambledSum = PuzChecksum(letters);
         const std::string scrambled = ScrambleLetters(letters, source.Key);
         for (size_t i = 0; i < where.size(); ++i)
             solution[where[i]] = scrambled[i];
@@ -136,22 +128,22 @@ std::string WritePuz(const TPuzSource &source)
     auto stringsSum = [&](uint16_t sum) {
         const std::string nul(1, '\0');
         if (!source.Title.empty())
-            sum = TestPuzChecksum(source.Title + nul, sum);
+            sum = PuzChecksum(source.Title + nul, sum);
         if (!source.Author.empty())
-            sum = TestPuzChecksum(source.Author + nul, sum);
+            sum = PuzChecksum(source.Author + nul, sum);
         if (!source.Copyright.empty())
-            sum = TestPuzChecksum(source.Copyright + nul, sum);
+            sum = PuzChecksum(source.Copyright + nul, sum);
         for (const std::string &clue : clues)
-            sum = TestPuzChecksum(clue, sum);
+            sum = PuzChecksum(clue, sum);
         if (NotesCounted(source.Version) && !source.Notes.empty())
-            sum = TestPuzChecksum(source.Notes + nul, sum);
+            sum = PuzChecksum(source.Notes + nul, sum);
         return sum;
     };
-    const uint16_t cib = TestPuzChecksum(header.substr(0x2C, 8));
-    const uint16_t solutionSum = TestPuzChecksum(solution);
-    const uint16_t stateSum = TestPuzChecksum(state);
+    const uint16_t cib = PuzChecksum(header.substr(0x2C, 8));
+    const uint16_t solutionSum = PuzChecksum(solution);
+    const uint16_t stateSum = PuzChecksum(state);
     const uint16_t textSum = stringsSum(0);
-    const uint16_t fileSum = stringsSum(TestPuzChecksum(state, TestPuzChecksum(solution, cib)));
+    const uint16_t fileSum = stringsSum(PuzChecksum(state, PuzChecksum(solution, cib)));
     PutShort(header, 0x00, fileSum);
     PutShort(header, 0x0E, cib);
     const uint16_t parts[4] = {cib, solutionSum, stateSum, textSum};
@@ -167,7 +159,7 @@ std::string WritePuz(const TPuzSource &source)
         file += clue + nul;
     file += source.Notes + nul;
     for (const auto &[name, data] : source.Sections)
-        file += name + Short(static_cast<uint16_t>(data.size())) + Short(TestPuzChecksum(data)) + data + nul;
+        file += name + Short(static_cast<uint16_t>(data.size())) + Short(PuzChecksum(data)) + data + nul;
     return file;
 }
 

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // .puz files for the tests, written the way crossword programs write them:
-// every checksum right, the solution scrambled when a key is given. Written
-// independently of the packer's reader, so that the two check each other.
+// every checksum right (PuzChecksum, which the tests check against known
+// values), the solution scrambled when a key is given. Written independently
+// of the packer's reader, so that the two check each other.
 #pragma once
 
 #include <cstdint>
@@ -40,9 +41,6 @@ TPuzSource ExamplePuz();
 
 // The clues "A<n>" and "D<n>" for a grid, in the order a .puz file holds them.
 std::vector<std::string> PuzClueOrder(const std::vector<std::string> &grid);
-
-// The format's checksum; "abc" gives 16556.
-uint16_t TestPuzChecksum(const std::string &bytes, uint16_t start = 0);
 
 // Four rounds, one for each key digit: add the key digits to the letters in
 // turn (mod 26), rotate left by the round's digit, then interleave the second

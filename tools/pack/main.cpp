@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // runkelvo-pack: turns a puzzle text, a .puz or an ipuz file into a puzzle
-// program (the RunKelvo player with the puzzle record at its tail), moves the
+// program (the RunKelvo player with the puzzle record at its tail) or into a
+// .puz, .ipuz or .jpz crossword file, moves the
 // puzzle of an existing program onto another build of the player, and shows
 // the text form of a record or of an imported puzzle.
 #include "ImportedPuzzle.h"
@@ -61,6 +62,7 @@ bool WriteOut(const std::string &text)
 void PrintUsage(std::ostream &out)
 {
     out << "Usage: runkelvo-pack PUZZLE.txt [-o OUT] [--player PATH] [--record-only]\n"
+           "       runkelvo-pack PUZZLE -o OUT.puz|OUT.ipuz|OUT.jpz [--key NNNN]\n"
            "       runkelvo-pack PUZZLE.puz|.ipuz|.jpz|.xd [-o OUT] [--key NNNN] [--language N] [--shorten]\n"
            "       runkelvo-pack PROGRAM.run --player NEW -o OUT.run\n"
            "       runkelvo-pack - -o OUT [OPTION]...\n"
@@ -82,9 +84,19 @@ void PrintUsage(std::ostream &out)
            "solver's letters. A PUZZLE (or a --dump FILE) of '-' is read from the\n"
            "standard input, to its end.\n"
            "\n"
+           "When OUT ends in .puz, .ipuz or .jpz (in any case), the puzzle of any of\n"
+           "these sources is written as a crossword file of that format instead, with\n"
+           "the solver's letters it carries. A puzzle the format cannot hold is refused\n"
+           "in one sentence and nothing is written (a .puz file has no bars, no void\n"
+           "squares, one answer a square, a solution, Windows-1252 text and at most\n"
+           "255 squares a side); warnings name what the file leaves out (shading or\n"
+           "given letters in a .puz file, say). The file takes the mode of the one it\n"
+           "replaces, else 0666 less the umask.\n"
+           "\n"
            "  -o, --output OUT  where to write (default: PUZZLE with the extension .run,\n"
-           "                    or .rec with --record-only); an existing OUT must be a\n"
-           "                    regular file, replaced only once the new one is complete\n"
+           "                    or .rec with --record-only); .puz, .ipuz or .jpz writes\n"
+           "                    that crossword file; an existing OUT must be a regular\n"
+           "                    file, replaced only once the new one is complete\n"
            "  --player PATH     the player program (default: RunKelvo beside runkelvo-pack)\n"
            "  --record-only     write only the puzzle record (the record copy)\n"
            "  --key NNNN        the four-digit key of a scrambled .puz file, used\n"
@@ -222,6 +234,9 @@ TOptions ParseArguments(const std::vector<std::string> &args)
         throw TUsageError{"a puzzle read from the standard input ('-') needs -o OUT"};
     if (options.RecordOnly && options.Player)
         throw TUsageError{"--player has no use with --record-only"};
+    if (options.Output && WrittenKindOf(*options.Output) != TSourceKind::Unknown && (options.RecordOnly || options.Player))
+        throw TUsageError{"-o " + *options.Output + " writes a crossword file, not a program: "
+                          + (options.Player ? "--player" : "--record-only") + " has no use"};
     return options;
 }
 
@@ -401,18 +416,45 @@ int Repack(const TOptions &options, const std::string &argv0, TSourceKind kind, 
     return status;
 }
 
+// The puzzle written as a crossword file of `format` (the extension of -o):
+// refused, with nothing written, when the format cannot hold it.
+int Convert(const TOptions &options, TSourceKind format, const TFullPuzzle &puzzle)
+{
+    const auto output = CheckedOutputPath(options, "the puzzle file; choose another name with -o");
+    if (!output)
+        return EXIT_FILE_ERROR;
+    const TWrittenFile file = WritePuzzleFile(format, puzzle);
+    if (!file.Ok())
+        return Fail(*output + ": " + file.Error);
+    for (const std::string &loss : file.Losses)
+        Report(*output + ": warning: the file leaves out " + loss);
+    const TIoResult written = WriteFileAtomically(*output, file.Bytes, NewFileMode(*output));
+    return written.Ok ? 0 : Fail(written.Message);
+}
+
 int Pack(const TOptions &options, const std::string &argv0)
 {
     TSourceKind kind = TSourceKind::Text;
     std::string bytes;
     const TImportResult source = ReadSource(options.Input, options, kind, bytes);
-    if ((kind == TSourceKind::Program || kind == TSourceKind::Record) && source.Ok())
-        return Repack(options, argv0, kind, bytes);
+    const TSourceKind format = options.Output ? WrittenKindOf(*options.Output) : TSourceKind::Unknown;
+    if ((kind == TSourceKind::Program || kind == TSourceKind::Record) && source.Ok()) {
+        if (format == TSourceKind::Unknown)
+            return Repack(options, argv0, kind, bytes);
+        TFullPuzzle full;
+        TPuzzleRecord record{};
+        bool hasFull = false;
+        const TIoResult found = PuzzleAtEnd(DisplayName(options.Input), bytes, full, record, hasFull);
+        return found.Ok ? Convert(options, format, full) : Fail(found.Message);
+    }
     PrintMessages(options.Input, source.Warnings, "warning: ");
     if (!source.Ok()) {
         PrintMessages(options.Input, source.Errors, "");
         return EXIT_FILE_ERROR;
     }
+    // A crossword file keeps the solve the source carries.
+    if (format != TSourceKind::Unknown)
+        return Convert(options, format, source.Full);
     // A puzzle program is a fresh puzzle: the marks and the time another
     // player left in the file are for RunKelvo FILE alone.
     TFullPuzzle full = source.Full;
