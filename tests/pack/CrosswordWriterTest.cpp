@@ -392,7 +392,14 @@ private slots:
         QFETCH(QByteArray, start);
         QTemporaryDir folder;
         WriteFile(folder.filePath("in.txt"), FIXTURE);
-        const TRun run = RunPacker(folder.path(), {"in.txt", "-o", output});
+        // A program is packed with a small stand-in player: the one built
+        // beside the packer is too large for a program under the sanitizers.
+        QStringList arguments{"in.txt", "-o", output};
+        if (output.endsWith(".run")) {
+            WriteFile(folder.filePath("player"), QByteArray("\x7f" "ELF") + FakePlayer(100));
+            arguments << "--player" << "player";
+        }
+        const TRun run = RunPacker(folder.path(), arguments);
         QVERIFY2(run.Exit == 0, run.Err.constData());
         const QByteArray written = ReadFile(folder.filePath(output));
         QCOMPARE(written.mid(output.endsWith("puz", Qt::CaseInsensitive) && !output.endsWith("ipuz", Qt::CaseInsensitive) ? 2 : 0,
@@ -407,7 +414,8 @@ private slots:
     {
         QTemporaryDir folder;
         WriteFile(folder.filePath("in.txt"), FIXTURE);
-        QCOMPARE(RunPacker(folder.path(), {"in.txt", "-o", "in.run"}).Exit, 0);
+        WriteFile(folder.filePath("player"), QByteArray("\x7f" "ELF") + FakePlayer(100));
+        QCOMPARE(RunPacker(folder.path(), {"in.txt", "-o", "in.run", "--player", "player"}).Exit, 0);
         const TRun run = RunPacker(folder.path(), {"in.run", "-o", "out.puz"});
         QVERIFY2(run.Exit == 0, run.Err.constData());
         QCOMPARE(Read(TSourceKind::Puz, ReadFile(folder.filePath("out.puz")).toStdString()),
