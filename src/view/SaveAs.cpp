@@ -24,8 +24,10 @@ void TRunKelvoForm1::SaveAsClick()
         return;
     // A copy: the window's own letters and marks are only read.
     TFullPuzzle saved = FullPuzzle;
+    // The timer is stopped for the file when the solver stopped it, not
+    // because the dialog took the focus.
     saved.Solve = SolveOfPlay(FullPuzzle, MarkedWrong, Pencil, Timer.Seconds(TSolveTimer::TClock::now()),
-                              !Timer.IsCounting());
+                              Timer.IsPaused() || Timer.IsSolved());
     const std::string packer = FindPacker(ProgramFile);
     QString failure;
     QString losses;

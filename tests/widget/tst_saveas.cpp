@@ -135,17 +135,27 @@ private slots:
 
     // Typed letters, a wrong mark from Check Word and the time, saved as a
     // .puz file through the dialog, are what the packer's reader finds; the
-    // window plays on with its letters.
+    // window plays on with its letters. The timer is saved stopped only when
+    // the solver paused it, not because the dialog took the focus.
+    void savedPuzHoldsTheLettersTheWrongMarkAndTheTime_data()
+    {
+        QTest::addColumn<bool>("paused");
+        QTest::newRow("paused") << true;
+        QTest::newRow("running") << false;
+    }
+
     void savedPuzHoldsTheLettersTheWrongMarkAndTheTime()
     {
+        QFETCH(bool, paused);
         TDesktop desktop(Cat());
         TPlayer &p = desktop.Player;
         QVERIFY(p.Start());
         p.Click(1, 1);
         p.Type(QStringLiteral("CAX"));
         Chord(p, Qt::Key_K, Qt::ControlModifier | Qt::ShiftModifier);
-        // 75 seconds on a paused timer: the time is what the window holds.
-        p.Form().PauseClick();
+        // 75 seconds on the timer: the time is what the window holds.
+        if (paused)
+            p.Form().PauseClick();
         p.Form().Timer.Restore({75, false}, TSolveTimer::TClock::now());
         const QStringList before = p.Entries();
 
@@ -159,8 +169,11 @@ private slots:
         QCOMPARE(back.Solve.Marks.size(), size_t(9));
         QCOMPARE(back.Solve.Marks[back.Index(3, 1)] & SOLVE_WRONG, SOLVE_WRONG);
         QCOMPARE(back.Solve.Marks[back.Index(2, 1)] & SOLVE_WRONG, 0);
-        QCOMPARE(back.Solve.Seconds, 75);
-        QVERIFY(back.Solve.TimerStopped);
+        if (paused)
+            QCOMPARE(back.Solve.Seconds, 75);
+        else
+            QVERIFY(back.Solve.Seconds >= 75);
+        QCOMPARE(back.Solve.TimerStopped, paused);
         QCOMPARE(Notice(p), QStringLiteral("Saved x.puz"));
         QCOMPARE(p.Entries(), before);
         QVERIFY(p.Form().MarkedWrong[FullPuzzle.Index(3, 1)]);
