@@ -41,27 +41,3 @@ QString ChoosePuzzleFile(QFileDialog::Options options)
     settings.setValue(LAST_FOLDER_KEY, QFileInfo(chosen).absolutePath());
     return chosen;
 }
-
-QString ChooseSaveFile(QWidget *parent, const QString &name)
-{
-    QFileDialog dialog(parent, QStringLiteral("Save As"), ChooserStartFolder());
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setNameFilters({QStringLiteral("Across Lite (*.puz)"), QStringLiteral("ipuz (*.ipuz)"),
-                           QStringLiteral("Crossword Compiler (*.jpz)")});
-    // "Across Lite (*.puz)" gives "puz".
-    auto suffixOf = [](const QString &filter) {
-        return filter.mid(filter.lastIndexOf(QLatin1Char('.')) + 1).chopped(1);
-    };
-    dialog.setDefaultSuffix(QStringLiteral("puz"));
-    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog,
-                     [&](const QString &filter) { dialog.setDefaultSuffix(suffixOf(filter)); });
-    dialog.selectFile(name);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return {};
-    QString chosen = dialog.selectedFiles().constFirst();
-    // "notes.txt" is no crossword file: it becomes "notes.txt.puz".
-    const QString suffix = QFileInfo(chosen).suffix().toLower();
-    if (suffix != QLatin1String("puz") && suffix != QLatin1String("ipuz") && suffix != QLatin1String("jpz"))
-        chosen += QLatin1Char('.') + suffixOf(dialog.selectedNameFilter());
-    return chosen;
-}

@@ -14,8 +14,3 @@ QString ChooserStartFolder();
 // Shows the chooser; returns the file chosen, or an empty string when it was
 // cancelled. A chosen file's folder becomes the next start folder.
 QString ChoosePuzzleFile(QFileDialog::Options options = {});
-
-// The dialog of Save As: a .puz, .ipuz or .jpz file, `name` at first, in the
-// chooser's start folder. A name without one of those extensions takes that
-// of the filter chosen. Returns the file, or an empty string when cancelled.
-QString ChooseSaveFile(QWidget *parent, const QString &name);

@@ -12,6 +12,7 @@
 #include <QCompleter>
 #include <QAbstractItemView>
 #include <QDir>
+#include <QFileDialog>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
