@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: MIT
 // The printing module, runkelvo-print.so: the printed page, the PDF writer
-// and Qt's print dialog, with Qt Print Support. The player loads it only
-// when asked to print, so that the player itself, and every puzzle program
-// made from it, neither links Qt Print Support nor grows. The module and
-// the player come from one build: the player takes only a module of its own
-// version.
+// and Qt's print dialog, with Qt Print Support, and File > Save As. The
+// player loads it only when asked to print or to save, so that the player
+// itself, and every puzzle program made from it, neither links Qt Print
+// Support nor grows. The module and the player come from one build: the
+// player takes only a module of its own version.
 #pragma once
 
 #include "puzzle/CommandLine.h"
@@ -29,11 +29,19 @@ int RunKelvoPdfCommand(const TCommandLine *command, const char *ownProgram, char
 // Print… : Qt's print dialog, to a printer or a PDF file, with a "Print the
 // letters" choice on its own tab; prints when the solver accepts.
 void RunKelvoPrintDialog(QWidget *parent, const TFullPuzzle *puzzle);
+// Save As: asks for a .puz, .ipuz or .jpz file (`name` at first, in
+// `startFolder`), then hands `saved` (the puzzle with the solve) to the
+// packer at `packer` (runkelvo-pack --save), which writes it. A failure is
+// shown in a message box. `notice` is what the menu bar says after a save
+// ("Saved x.puz"), empty when nothing was saved.
+void RunKelvoSaveAs(QWidget *parent, const TFullPuzzle *saved, const char *packer, const QString *startFolder,
+                    const QString *name, QString *notice);
 }
 
 using TRunKelvoPrintVersion = decltype(&RunKelvoPrintVersion);
 using TRunKelvoPdfCommand = decltype(&RunKelvoPdfCommand);
 using TRunKelvoPrintDialog = decltype(&RunKelvoPrintDialog);
+using TRunKelvoSaveAs = decltype(&RunKelvoSaveAs);
 
 // The pages as a PDF file at `path`, on A4 or the locale's Letter paper; the
 // file is replaced only when the whole PDF is written. False, with `error`

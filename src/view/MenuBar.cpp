@@ -50,12 +50,13 @@ bool TRunKelvoForm1::DesktopKey(const QKeyEvent &event)
             action();
         return true;
     };
-    // The desktop application's own keys: Autocheck, Clear Incorrect and the
-    // zoom, Ctrl+Plus with or without Shift for the keyboards that put + over =.
+    // The desktop application's own keys: Save As, Autocheck, Clear Incorrect
+    // and the zoom, Ctrl+Plus with or without Shift for the keyboards that put + over =.
     void (TRunKelvoForm1::*desktop)() = nullptr;
     if (MenuBar) {
         if (ctrlShift)
-            desktop = key == Qt::Key_A   ? &TRunKelvoForm1::AutoCheckClick
+            desktop = key == Qt::Key_S   ? &TRunKelvoForm1::SaveAsClick
+                : key == Qt::Key_A       ? &TRunKelvoForm1::AutoCheckClick
                 : key == Qt::Key_X       ? &TRunKelvoForm1::ClearIncorrectClick
                 : key == Qt::Key_Plus    ? &TRunKelvoForm1::ZoomInClick
                                          : nullptr;
@@ -101,6 +102,7 @@ struct TMenuItem {
 };
 const TMenuItem MENU_ITEMS[] = {
     {"&File", "&Open…", "Ctrl+O", &TRunKelvoForm1::OpenClick},
+    {nullptr, "Save &As…", "Ctrl+Shift+S", &TRunKelvoForm1::SaveAsClick},
     {nullptr, "&Print…", "Ctrl+P", &TRunKelvoForm1::PrintClick},
     {nullptr, nullptr, nullptr, nullptr},
     {nullptr, "&Close", "Ctrl+W", &TRunKelvoForm1::CloseBtnClick},

@@ -64,6 +64,22 @@ void PrintPuzzle(QWidget *parent, const TFullPuzzle &puzzle)
     dialog(parent, &puzzle);
 }
 
+QString SaveAsThroughModule(QWidget *parent, const TFullPuzzle &saved, const std::string &packer,
+                            const QString &startFolder, const QString &name)
+{
+    QString error;
+    QLibrary *module = PrintModule(QCoreApplication::applicationDirPath(), error);
+    const auto saveAs = module ? reinterpret_cast<TRunKelvoSaveAs>(module->resolve("RunKelvoSaveAs")) : nullptr;
+    if (!saveAs) {
+        QMessageBox::warning(parent, QStringLiteral("RunKelvo"),
+                             QStringLiteral("The puzzle cannot be saved: %1.").arg(error));
+        return {};
+    }
+    QString notice;
+    saveAs(parent, &saved, packer.c_str(), &startFolder, &name, &notice);
+    return notice;
+}
+
 int RunPdfCommand(const TCommandLine &command, const std::string &ownProgram, char *argv0)
 {
     const QString program = QFile::decodeName(ownProgram.c_str());

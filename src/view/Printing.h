@@ -8,6 +8,8 @@
 #include "puzzle/CommandLine.h"
 #include "puzzle/FullPuzzle.h"
 
+#include <QString>
+
 #include <string>
 
 class QWidget;
@@ -16,6 +18,12 @@ class QWidget;
 // file, with the choice of printing the letters. When the printing module
 // cannot be loaded, a message box says why and nothing else happens.
 void PrintPuzzle(QWidget *parent, const TFullPuzzle &puzzle);
+
+// Save As through the module: the dialog, then runkelvo-pack --save at
+// `packer` writes `saved`. Returns the menu bar's notice after a save, empty
+// when nothing was saved (a failure has been shown).
+QString SaveAsThroughModule(QWidget *parent, const TFullPuzzle &saved, const std::string &packer,
+                            const QString &startFolder, const QString &name);
 
 // RunKelvo --pdf OUT [--with-letters] FILE, before any application object
 // exists: the module does it all (see RunKelvoPdfCommand). When the module

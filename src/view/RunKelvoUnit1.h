@@ -256,6 +256,10 @@ public:
     // Qt's print dialog, to a printer or a PDF file, through the printing
     // module loaded when asked.
     void PrintClick();
+    // Save As (desktop application): the puzzle with the letters, the wrong
+    // and pencilled marks and the time, written by runkelvo-pack --save as
+    // the .puz, .ipuz or .jpz file chosen. The letters stay as they are.
+    void SaveAsClick();
     void AboutClick();
     std::optional<TWord> CurrentWord() const;
     std::optional<TCell> CurrentSquare() const;

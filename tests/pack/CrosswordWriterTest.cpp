@@ -3,12 +3,13 @@
 // through RunKelvo's own readers as the same puzzle, Python's own parsers
 // and an independent checksum accept it, what a format cannot hold is
 // refused in one sentence, and runkelvo-pack -o OUT.puz|.ipuz|.jpz writes
-// the file safely.
+// the file safely, as --save OUT does for the puzzle RunKelvo hands over.
 #include "CommandRunner.h"
 #include "ImportedPuzzle.h"
 #include "PackFixtures.h"
 #include "ProgramWriter.h"
 #include "TextPuzzle.h"
+#include "puzzle/FullPuzzleCodec.h"
 
 #include <QDir>
 #include <QFile>
@@ -498,6 +499,111 @@ private slots:
         QCOMPARE(run.Exit, 2);
         QVERIFY(run.Err.startsWith("runkelvo-pack: -o x.jpz writes a crossword file, not a program: --record-only"
                                    " has no use\n"));
+        QCOMPARE(FolderContents(folder.path()), QStringList{"in.txt"});
+    }
+
+    // The player's puzzle, with the solver's letters, marks and time, comes
+    // on the standard input and is written as the file OUT's extension names;
+    // it reads back as -o writes it.
+    void saveWritesWhatThePlayerHandsOver_data()
+    {
+        QTest::addColumn<QString>("output");
+        QTest::addColumn<TSourceKind>("kind");
+        QTest::addColumn<std::function<TFullPuzzle(TFullPuzzle)>>("kept");
+        QTest::newRow(".puz") << "x.puz" << TSourceKind::Puz << std::function<TFullPuzzle(TFullPuzzle)>(AsPuz);
+        QTest::newRow(".IPUZ") << "x.IPUZ" << TSourceKind::Ipuz
+                               << std::function<TFullPuzzle(TFullPuzzle)>(WithoutSolve);
+        QTest::newRow(".jpz") << "x.jpz" << TSourceKind::Jpz << std::function<TFullPuzzle(TFullPuzzle)>(WithoutSolve);
+    }
+
+    void saveWritesWhatThePlayerHandsOver()
+    {
+        QFETCH(QString, output);
+        QFETCH(TSourceKind, kind);
+        QFETCH(std::function<TFullPuzzle(TFullPuzzle)>, kept);
+        QTemporaryDir folder;
+        const TFullPuzzle puzzle = Fixture();
+        TStreams streams;
+        streams.Input = QByteArray::fromStdString(EncodeFullPuzzle(puzzle));
+        const TRun run = RunPacker(folder.path(), {"--save", output}, streams);
+        QVERIFY2(run.Exit == 0, run.Err.constData());
+        QCOMPARE(FolderContents(folder.path()), QStringList{output});
+        const TFullPuzzle back = Read(kind, ReadFile(folder.filePath(output)).toStdString());
+        QCOMPARE(DumpFullPuzzle(back), DumpFullPuzzle(kept(puzzle)));
+        QVERIFY(back == kept(puzzle));
+        // A warning for each thing the file leaves out, naming the file.
+        QByteArray warnings;
+        for (const std::string &loss : WritePuzzleFile(kind, puzzle).Losses)
+            warnings += output.toUtf8() + ": warning: the file leaves out " + QByteArray::fromStdString(loss) + "\n";
+        QVERIFY(!warnings.isEmpty());
+        QCOMPARE(run.Err, warnings);
+    }
+
+    // Bytes that are not a puzzle, and a puzzle the format cannot hold, are
+    // refused in one line; nothing is written and an existing file stays.
+    void saveRefusesAndLeavesTheTargetAlone_data()
+    {
+        TFullPuzzle unsolvable = Fixture();
+        unsolvable.HasSolution = false;
+        const std::string whole = EncodeFullPuzzle(Fixture());
+        QTest::addColumn<QByteArray>("input");
+        QTest::addColumn<QString>("start"); // of the one line on the standard error
+        const QString notAPuzzle = "standard input: not a puzzle as RunKelvo hands it over: ";
+        QTest::newRow("nothing") << QByteArray() << notAPuzzle;
+        QTest::newRow("a text") << QByteArray(FIXTURE) << notAPuzzle;
+        QTest::newRow("cut short") << QByteArray::fromStdString(whole.substr(0, whole.size() / 2)) << notAPuzzle;
+        QTest::newRow("a puzzle .puz cannot hold")
+            << QByteArray::fromStdString(EncodeFullPuzzle(unsolvable))
+            << "old.puz: the puzzle has no solution, and a .puz file always carries one\n";
+    }
+
+    void saveRefusesAndLeavesTheTargetAlone()
+    {
+        QFETCH(QByteArray, input);
+        QFETCH(QString, start);
+        QTemporaryDir folder;
+        WriteFile(folder.filePath("old.puz"), "old");
+        TStreams streams;
+        streams.Input = input;
+        const TRun run = RunPacker(folder.path(), {"--save", "old.puz"}, streams);
+        QCOMPARE(run.Exit, 1);
+        const QString err = QString::fromUtf8(run.Err);
+        QVERIFY2(err.startsWith(start) && err.count('\n') == 1 && err.endsWith('\n'), run.Err.constData());
+        QCOMPARE(ReadFile(folder.filePath("old.puz")), QByteArray("old"));
+        QCOMPARE(FolderContents(folder.path()), QStringList{"old.puz"});
+    }
+
+    // --save names a crossword file and takes nothing else.
+    void saveUsageErrors_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("a program") << QStringList{"--save", "x.run"}
+                                   << "runkelvo-pack: --save writes a .puz, .ipuz or .jpz file, not 'x.run'";
+        QTest::newRow("a text") << QStringList{"--save=x.txt"}
+                                << "runkelvo-pack: --save writes a .puz, .ipuz or .jpz file, not 'x.txt'";
+        QTest::newRow("no extension") << QStringList{"--save", "puz"}
+                                      << "runkelvo-pack: --save writes a .puz, .ipuz or .jpz file, not 'puz'";
+        QTest::newRow("a puzzle too") << QStringList{"in.txt", "--save", "x.puz"}
+                                      << "runkelvo-pack: --save takes a file name and no other argument (the puzzle"
+                                         " comes on the standard input)";
+        QTest::newRow("-o too") << QStringList{"--save", "x.puz", "-o", "y.puz"}
+                                << "runkelvo-pack: --save takes a file name and no other argument (the puzzle"
+                                   " comes on the standard input)";
+        QTest::newRow("no name") << QStringList{"--save"} << "runkelvo-pack: --save needs a value";
+    }
+
+    void saveUsageErrors()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, message);
+        QTemporaryDir folder;
+        WriteFile(folder.filePath("in.txt"), FIXTURE);
+        TStreams streams;
+        streams.Input = QByteArray::fromStdString(EncodeFullPuzzle(Fixture()));
+        const TRun run = RunPacker(folder.path(), arguments, streams);
+        QCOMPARE(run.Exit, 2);
+        QCOMPARE(QString::fromUtf8(run.Err), message + "\nTry 'runkelvo-pack --help'.\n");
         QCOMPARE(FolderContents(folder.path()), QStringList{"in.txt"});
     }
 };

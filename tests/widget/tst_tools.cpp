@@ -65,6 +65,7 @@ void ToolsTest::desktopMenuBarHoldsEveryToolWithItsKey_data()
         const char *Menu, *Item, *Keys;
     } rows[] = {
         {"File", "Open…", "Ctrl+O"},
+        {"File", "Save As…", "Ctrl+Shift+S"},
         {"File", "Print…", "Ctrl+P"},
         {"File", "Close", "Ctrl+W"},
         {"Edit", "Undo", "Ctrl+Z"},

@@ -68,6 +68,7 @@ void PrintUsage(std::ostream &out)
            "       runkelvo-pack - -o OUT [OPTION]...\n"
            "       runkelvo-pack --dump FILE [--key NNNN] [--language N] [--shorten]\n"
            "       runkelvo-pack --open FILE\n"
+           "       runkelvo-pack --save OUT.puz|OUT.ipuz|OUT.jpz < PUZZLE\n"
            "\n"
            "Packs a puzzle into a puzzle program: the RunKelvo player padded with zero\n"
            "bytes to " << GroupDigits(PUZZLE_FILE_THRESHOLD)
@@ -115,6 +116,11 @@ void PrintUsage(std::ostream &out)
            "  --open FILE       write the puzzle RunKelvo plays for FILE to the\n"
            "                    standard output (RunKelvo FILE runs this): the full\n"
            "                    puzzle, its 16-byte trailer, then the record copy\n"
+           "  --save OUT        write the puzzle RunKelvo hands over on the standard input\n"
+           "                    (the full puzzle as --open gives it, without trailer or\n"
+           "                    record: its letters, marks and time) as the crossword\n"
+           "                    file OUT, a .puz, .ipuz or .jpz file as for -o; RunKelvo's\n"
+           "                    File > Save As runs this\n"
            "  -h, --help        show this help\n"
            "  --version         show the version\n"
            "\n"
@@ -133,6 +139,7 @@ struct TOptions {
     std::optional<std::string> Player;
     std::optional<std::string> Dump;
     std::optional<std::string> Open;
+    std::optional<std::string> Save;
     std::optional<std::string> Key;
     std::optional<std::string> Language;
     bool RecordOnly = false;
@@ -199,6 +206,7 @@ TOptions ParseArguments(const std::vector<std::string> &args)
                        || TakeValue(args, i, "--player", options.Player)
                        || TakeValue(args, i, "--dump", options.Dump)
                        || TakeValue(args, i, "--open", options.Open)
+                       || TakeValue(args, i, "--save", options.Save)
                        || TakeValue(args, i, "--key", options.Key)
                        || TakeValue(args, i, "--language", options.Language)) {
             } else {
@@ -217,6 +225,15 @@ TOptions ParseArguments(const std::vector<std::string> &args)
     if (options.Language
         && (options.Language->size() != 1 || (*options.Language)[0] < '0' || (*options.Language)[0] > '8'))
         throw TUsageError{"--language takes a number from 0 to 8, not '" + *options.Language + "'"};
+    if (options.Save) {
+        if (!options.Input.empty() || options.Output || options.Player || options.RecordOnly || options.Dump
+            || options.Open || options.Key || options.Language || options.Shorten)
+            throw TUsageError{"--save takes a file name and no other argument (the puzzle comes on the standard"
+                              " input)"};
+        if (WrittenKindOf(*options.Save) == TSourceKind::Unknown)
+            throw TUsageError{"--save writes a .puz, .ipuz or .jpz file, not '" + *options.Save + "'"};
+        return options;
+    }
     if (options.Open) {
         if (!options.Input.empty() || options.Output || options.Player || options.RecordOnly || options.Dump
             || options.Key || options.Language || options.Shorten)
@@ -487,6 +504,48 @@ int Open(const std::string &path)
     return WriteOut(OpenedBytes(opened)) ? 0 : EXIT_FILE_ERROR;
 }
 
+// The full puzzle the player hands over (EncodeFullPuzzle), read from the
+// standard input to its end: at most MAX_FULL_PUZZLE_BYTES. Empty on
+// success; otherwise what went wrong.
+std::string ReadEncodedPuzzle(std::string &bytes)
+{
+    bytes.clear();
+    char buffer[65536];
+    for (;;) {
+        const ssize_t got = ::read(STDIN_FILENO, buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            return std::string("cannot read: ") + std::strerror(errno);
+        if (got == 0)
+            return {};
+        bytes.append(buffer, static_cast<size_t>(got));
+        if (bytes.size() > MAX_FULL_PUZZLE_BYTES)
+            return "holds more than the " + std::to_string(MAX_FULL_PUZZLE_BYTES) + " bytes a puzzle may have";
+    }
+}
+
+// The player's puzzle, with the solver's letters, marks and time, written as
+// the crossword file the extension of OUT names: what -o does for a source.
+int Save(TOptions options)
+{
+    if (::isatty(STDIN_FILENO)) {
+        Report(std::string(PROGRAM) + ": --save reads the puzzle RunKelvo hands over on the standard input,"
+               " not from a terminal");
+        return EXIT_USAGE;
+    }
+    std::string bytes;
+    const std::string failure = ReadEncodedPuzzle(bytes);
+    if (!failure.empty())
+        return Fail("standard input: " + failure);
+    TFullPuzzle puzzle;
+    std::string error;
+    if (!DecodeFullPuzzle(bytes, puzzle, error))
+        return Fail("standard input: not a puzzle as RunKelvo hands it over: " + error);
+    options.Output = options.Save;
+    return Convert(options, WrittenKindOf(*options.Save), puzzle);
+}
+
 int Run(const std::vector<std::string> &args, const std::string &argv0)
 {
     TOptions options;
@@ -506,6 +565,8 @@ int Run(const std::vector<std::string> &args, const std::string &argv0)
         return WriteOut(std::string(PROGRAM) + ' ' + RUNKELVO_VERSION + '\n') ? 0 : EXIT_FILE_ERROR;
     if (options.Open)
         return Open(*options.Open);
+    if (options.Save)
+        return Save(options);
     if (options.Dump)
         return Dump(options);
     return Pack(options, argv0);
