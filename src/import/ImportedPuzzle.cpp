@@ -26,6 +26,18 @@ std::string LowerExtension(const std::string &path)
 {
     return LowerAscii(std::filesystem::path(path).extension().string());
 }
+
+// The format a file's name gives (.puz, .ipuz, .jpz or .xd, in any case);
+// Unknown for any other.
+TSourceKind KindOfName(const std::string &path)
+{
+    const std::string extension = LowerExtension(path);
+    return extension == ".puz"    ? TSourceKind::Puz
+         : extension == ".ipuz" ? TSourceKind::Ipuz
+         : extension == ".jpz"  ? TSourceKind::Jpz
+         : extension == ".xd"   ? TSourceKind::Xd
+                                : TSourceKind::Unknown;
+}
 } // namespace
 
 bool IsPuzzleProgram(std::string_view head, std::string_view tail, long long size)
@@ -66,14 +78,8 @@ TSourceKind DetectSourceKind(const std::string &bytes, const std::string &path)
             || bytes.find("rectangular-puzzle") != std::string::npos;
         return jpz ? TSourceKind::Jpz : TSourceKind::Unknown;
     }
-    if (extension == ".puz")
-        return TSourceKind::Puz;
-    if (extension == ".ipuz")
-        return TSourceKind::Ipuz;
-    if (extension == ".jpz")
-        return TSourceKind::Jpz;
-    if (extension == ".xd")
-        return TSourceKind::Xd;
+    if (const TSourceKind named = KindOfName(path); named != TSourceKind::Unknown)
+        return named;
     // An empty text is the text form's to report.
     if (bytes.find_first_not_of(" \t\r\n", at) == std::string::npos)
         return TSourceKind::Text;
@@ -125,14 +131,8 @@ TImportResult ReadPuzzleSource(TSourceKind kind, const std::string &bytes, const
 
 TSourceKind WrittenKindOf(const std::string &path)
 {
-    const std::string extension = LowerAscii(std::filesystem::path(path).extension().string());
-    if (extension == ".puz")
-        return TSourceKind::Puz;
-    if (extension == ".ipuz")
-        return TSourceKind::Ipuz;
-    if (extension == ".jpz")
-        return TSourceKind::Jpz;
-    return TSourceKind::Unknown;
+    const TSourceKind named = KindOfName(path);
+    return named == TSourceKind::Xd ? TSourceKind::Unknown : named;
 }
 
 TWrittenFile WritePuzzleFile(TSourceKind kind, const TFullPuzzle &puzzle)
