@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
-// The solve written into the .puz file it came from (WriteSolveIntoPuz): the packer's reader gives the letters,
+// The solve written into the .puz file it came from (WriteSolveIntoPuz and
+// runkelvo-pack --save OUT --into): the packer's reader gives the letters,
 // marks and time back, every byte outside the player grid, the RUSR, GEXT and
 // LTIM sections and the checksums stays, and Python recomputes the checksums.
 #include "CommandRunner.h"
@@ -12,6 +13,8 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <sys/stat.h>
 
 namespace {
 // ExamplePuz's grid, "CAT.", "A.OX", "BEAR", ".ENS", with the rebus EEL in
@@ -286,6 +289,59 @@ private slots:
         const TWrittenFile patched = WriteSolveIntoPuz(file.toStdString(), decoded);
         QCOMPARE(QString::fromStdString(patched.Error), error);
         QVERIFY(patched.Bytes.empty());
+    }
+
+    // --save OUT --into writes the solve into an existing .puz file, keeping
+    // its permissions; a missing OUT is written as --save alone writes it.
+    void saveIntoPatchesTheFile()
+    {
+        QTemporaryDir folder;
+        const std::string original = WritePuz(RebusAndCirclesPuz());
+        const QString path = folder.filePath("old.puz");
+        WriteFile(path, QByteArray::fromStdString(original));
+        QVERIFY(::chmod(QFile::encodeName(path).constData(), 0640) == 0);
+        const TFullPuzzle solved = WithPuzSolve(ReadPuzBack(original), {"C A T .", "A . O X", "B EEL A R", ". E N S"},
+                                             "0000" "0000" "0400" "0000", 61, true);
+        TStreams streams;
+        streams.Input = QByteArray::fromStdString(EncodeFullPuzzle(solved));
+        TRun run = RunPacker(folder.path(), {"--save", "old.puz", "--into"}, streams);
+        QVERIFY2(run.Exit == 0, run.Err.constData());
+        QCOMPARE(run.Err, QByteArray());
+        QCOMPARE(ReadFile(path).toStdString(), WriteSolveIntoPuz(original, solved).Bytes);
+        struct stat status {};
+        QVERIFY(::stat(QFile::encodeName(path).constData(), &status) == 0);
+        QCOMPARE(status.st_mode & 07777, mode_t(0640));
+        QCOMPARE(FolderContents(folder.path()), QStringList{"old.puz"});
+
+        run = RunPacker(folder.path(), {"--into", "--save", "new.puz"}, streams);
+        QVERIFY2(run.Exit == 0, run.Err.constData());
+        QCOMPARE(ReadFile(folder.filePath("new.puz")).toStdString(), WritePuzFile(solved).Bytes);
+    }
+
+    // A file that does not hold the puzzle is left alone, in one line.
+    void saveIntoRefusesAnotherPuzzle()
+    {
+        QTemporaryDir folder;
+        const QByteArray other = QByteArray::fromStdString(WritePuz(CatsAndCowsPuz()));
+        WriteFile(folder.filePath("old.puz"), other);
+        TStreams streams;
+        streams.Input = QByteArray::fromStdString(EncodeFullPuzzle(ReadPuzBack(WritePuz(ExamplePuz()))));
+        const TRun run = RunPacker(folder.path(), {"--save", "old.puz", "--into"}, streams);
+        QCOMPARE(run.Exit, 1);
+        QCOMPARE(QString::fromUtf8(run.Err), "old.puz: the file holds a grid of 4 x 3 squares, not the puzzle's 4 x 4;"
+                                             " nothing is written\n");
+        QCOMPARE(ReadFile(folder.filePath("old.puz")), other);
+        QCOMPARE(FolderContents(folder.path()), QStringList{"old.puz"});
+    }
+
+    void intoNeedsSave()
+    {
+        QTemporaryDir folder;
+        const TRun run = RunPacker(folder.path(), {"in.txt", "--into"});
+        QCOMPARE(run.Exit, 2);
+        QCOMPARE(run.Err, QByteArray("runkelvo-pack: --into has no use without --save\nTry 'runkelvo-pack --help'.\n"));
+        const TRun help = RunPacker(folder.path(), {"--help"});
+        QVERIFY(help.Out.contains("--into"));
     }
 };
 
