@@ -201,6 +201,14 @@ private slots:
             << "GRBS=00000000000000000001000000000000 RTBL=20303a45454c3b LTIM=3130302c30"
                " GEXT=80000000000041000020000000000090 RUSR="
                    + QString::fromLatin1(QByteArray(9, '\0').append("EEL").append(7, '\0').toHex());
+        // Version 2.0 texts are UTF-8: so is a rebus entry in RUSR; the grid
+        // holds its first letter in Windows-1252.
+        TPuzSource utf8 = ExamplePuz();
+        utf8.Version = "2.0";
+        QTest::newRow("version 2.0 rebus entry")
+            << QByteArray::fromStdString(WritePuz(utf8)) << QStringList{"\u00C9T A T .", "- . - -", "- - - -", ". - - -"}
+            << QString() << -1 << false << QString::fromUtf8("state \u00C9AT.-.------.---")
+            << "RUSR=c38954" + QString(16 * 2, '0');
         // Nothing left to say: RUSR and LTIM go, GEXT keeps its circles.
         QTest::newRow("rebus file emptied")
             << QByteArray::fromStdString(WritePuz(RebusAndCirclesPuz())) << QStringList{"- - - .", "- . - -", "- - - -", ". - - -"}
@@ -244,6 +252,31 @@ private slots:
         const TWrittenFile stray = WriteSolveIntoPuz(before + file + after, solved);
         QVERIFY2(stray.Ok(), stray.Error.c_str());
         QCOMPARE(stray.Bytes, before + bare.Bytes + after);
+    }
+
+    // Damaged and cut-short files are refused in one sentence or patched
+    // into a file the reader takes; nothing is read outside the bytes.
+    void damagedFilesAreRefusedOrPatched()
+    {
+        const std::string file = WritePuz(RebusAndCirclesPuz());
+        const TFullPuzzle solved = WithPuzSolve(ReadPuzBack(file), {"C A T .", "A . O X", "B EEL A R", ". E N S"},
+                                                "0000" "0040" "0200" "0008", 100, false);
+        std::vector<std::string> damaged;
+        for (size_t at = 0; at < file.size(); ++at) {
+            damaged.push_back(file.substr(0, at));
+            std::string flipped = file;
+            flipped[at] = static_cast<char>(flipped[at] ^ 0xFF);
+            damaged.push_back(flipped);
+        }
+        for (const std::string &bytes : damaged) {
+            const TWrittenFile patched = WriteSolveIntoPuz(bytes, solved);
+            if (patched.Ok()) {
+                QVERIFY(ReadPuz(patched.Bytes, TImportOptions{}).Ok());
+            } else {
+                QVERIFY(patched.Bytes.empty());
+                QVERIFY(patched.Error.find('\n') == std::string::npos);
+            }
+        }
     }
 
     // A puzzle that is not the file's, or a letter the file cannot hold, is
