@@ -67,3 +67,16 @@ TImportResult ReadPuz(const std::string &bytes, const TImportOptions &options);
 // what the format has no place for: shading, given letters, clue styles,
 // enumerations and hints, pencilled marks.
 TWrittenFile WritePuzFile(const TFullPuzzle &puzzle);
+
+// The bytes of `original`, a .puz file, with the solve of `puzzle` (read from
+// that file) written into it: the player grid ('-' empty, a square's first
+// letter in Windows-1252, the plain letters in a scrambled file), RUSR for the
+// solver's rebus entries, the wrong (0x20), checked (0x10) and revealed (0x40)
+// bits of GEXT, and LTIM ("SECONDS,STOPPED") for the solving time. A section
+// with nothing to say is left out (removed when the file had it); every other
+// byte (header fields, the solution, the texts, other sections, other GEXT
+// bits, stray bytes) stays as it was, and the checksums are made right.
+// Refused in one sentence: a file the packer cannot read, a puzzle of another
+// grid size, other black squares or other answers than the file's, a letter
+// outside Windows-1252.
+TWrittenFile WriteSolveIntoPuz(const std::string &original, const TFullPuzzle &puzzle);

@@ -20,9 +20,11 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <optional>
 #include <sstream>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -68,7 +70,7 @@ void PrintUsage(std::ostream &out)
            "       runkelvo-pack - -o OUT [OPTION]...\n"
            "       runkelvo-pack --dump FILE [--key NNNN] [--language N] [--shorten]\n"
            "       runkelvo-pack --open FILE\n"
-           "       runkelvo-pack --save OUT.puz|OUT.ipuz|OUT.jpz < PUZZLE\n"
+           "       runkelvo-pack --save OUT.puz|OUT.ipuz|OUT.jpz [--into] < PUZZLE\n"
            "\n"
            "Packs a puzzle into a puzzle program: the RunKelvo player padded with zero\n"
            "bytes to " << GroupDigits(PUZZLE_FILE_THRESHOLD)
@@ -121,6 +123,14 @@ void PrintUsage(std::ostream &out)
            "                    record: its letters, marks and time) as the crossword\n"
            "                    file OUT, a .puz, .ipuz or .jpz file as for -o; RunKelvo's\n"
            "                    File > Save As runs this\n"
+           "  --into            with --save, write the solve into OUT when it is an\n"
+           "                    existing .puz file rather than rebuilding it: only its\n"
+           "                    player grid, its RUSR, GEXT marks and LTIM sections and\n"
+           "                    its checksums change, every other byte stays; refused,\n"
+           "                    with nothing written, when OUT holds another grid, other\n"
+           "                    black squares or other answers, or changes while it is\n"
+           "                    written (a missing OUT, or an .ipuz or .jpz OUT, is\n"
+           "                    written as --save alone writes it)\n"
            "  -h, --help        show this help\n"
            "  --version         show the version\n"
            "\n"
@@ -144,6 +154,7 @@ struct TOptions {
     std::optional<std::string> Language;
     bool RecordOnly = false;
     bool Shorten = false;
+    bool Into = false;
     bool Help = false;
     bool Version = false;
 
@@ -202,6 +213,8 @@ TOptions ParseArguments(const std::vector<std::string> &args)
                 options.RecordOnly = true;
             } else if (arg == "--shorten") {
                 options.Shorten = true;
+            } else if (arg == "--into") {
+                options.Into = true;
             } else if (TakeValue(args, i, "-o", options.Output) || TakeValue(args, i, "--output", options.Output)
                        || TakeValue(args, i, "--player", options.Player)
                        || TakeValue(args, i, "--dump", options.Dump)
@@ -234,6 +247,8 @@ TOptions ParseArguments(const std::vector<std::string> &args)
             throw TUsageError{"--save writes a .puz, .ipuz or .jpz file, not '" + *options.Save + "'"};
         return options;
     }
+    if (options.Into)
+        throw TUsageError{"--into has no use without --save"};
     if (options.Open) {
         if (!options.Input.empty() || options.Output || options.Player || options.RecordOnly || options.Dump
             || options.Key || options.Language || options.Shorten)
@@ -525,6 +540,46 @@ std::string ReadEncodedPuzzle(std::string &bytes)
     }
 }
 
+// The whole of a regular file; false (and the message) when it cannot be read.
+bool ReadWholeFile(const std::string &path, std::string &bytes, std::string &message)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream content;
+    if (in)
+        content << in.rdbuf();
+    if (!in || in.bad()) {
+        message = path + ": cannot read: " + std::strerror(errno);
+        return false;
+    }
+    bytes = content.str();
+    return true;
+}
+
+// The solve written into the existing .puz file `path`: its bytes patched
+// (WriteSolveIntoPuz), the file replaced atomically with its permissions.
+// The puzzle carries nothing that tells which bytes the player read, so the
+// file is checked to hold the same grid and answers, and to be the same
+// bytes just before it is replaced as when it was read.
+int SaveInto(const std::string &path, const TFullPuzzle &puzzle)
+{
+    const TIoResult replaceable = CheckOutputPath(path);
+    if (!replaceable.Ok)
+        return Fail(replaceable.Message);
+    std::string original, message;
+    if (!ReadWholeFile(path, original, message))
+        return Fail(message);
+    const TWrittenFile file = WriteSolveIntoPuz(original, puzzle);
+    if (!file.Ok())
+        return Fail(path + ": " + file.Error + "; nothing is written");
+    std::string now;
+    if (!ReadWholeFile(path, now, message))
+        return Fail(message);
+    if (now != original)
+        return Fail(path + ": the file changed while the solve was written into it; nothing is written");
+    const TIoResult written = WriteFileAtomically(path, file.Bytes, NewFileMode(path));
+    return written.Ok ? 0 : Fail(written.Message);
+}
+
 // The player's puzzle, with the solver's letters, marks and time, written as
 // the crossword file the extension of OUT names: what -o does for a source.
 int Save(TOptions options)
@@ -543,7 +598,11 @@ int Save(TOptions options)
     if (!DecodeFullPuzzle(bytes, puzzle, error))
         return Fail("standard input: not a puzzle as RunKelvo hands it over: " + error);
     options.Output = options.Save;
-    return Convert(options, WrittenKindOf(*options.Save), puzzle);
+    const TSourceKind format = WrittenKindOf(*options.Save);
+    struct stat status {};
+    if (options.Into && format == TSourceKind::Puz && ::stat(options.Save->c_str(), &status) == 0)
+        return SaveInto(*options.Save, puzzle);
+    return Convert(options, format, puzzle);
 }
 
 int Run(const std::vector<std::string> &args, const std::string &argv0)
