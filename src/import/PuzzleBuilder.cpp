@@ -599,11 +599,9 @@ TFullBuildResult BuildFullPuzzle(const TPuzzleModel &model, bool checkLanguage)
                 continue;
             }
             cell.Answer = UpperAnswer(*characters);
+            const auto hasBar = [](const std::string &answer) { return answer.find('|') != std::string::npos; };
             if (!from.OtherLetters.empty()
-                && std::any_of(from.OtherLetters.begin(), from.OtherLetters.end(),
-                               [&from](const std::string &other) {
-                                   return other.find('|') != std::string::npos || from.Letter.find('|') != std::string::npos;
-                               })) {
+                && (hasBar(from.Letter) || std::any_of(from.OtherLetters.begin(), from.OtherLetters.end(), hasBar))) {
                 errors.Add(source.Line, where + "a square with more than one right answer has no '|' in its answers");
                 continue;
             }

@@ -262,7 +262,7 @@ private:
                     } else if (mark != '*') {
                         cell.Letter = square;
                     } else {
-                        HasStars = true;
+                        StarSquares.push_back({model.Rows.size(), row.Cells.size()});
                     }
                     const bool lower = mark >= 'a' && mark <= 'z';
                     if (lower && Special == "circle")
@@ -341,7 +341,7 @@ private:
                 model.AcrossLine = line.Number;
             if (direction == 'D' && model.DownLine == 0)
                 model.DownLine = line.Number;
-            if (HasStars)
+            if (!StarSquares.empty())
                 Answers[{direction, number}].push_back(WithoutSplits(answer));
             (direction == 'A' ? model.Across : model.Down).push_back(std::move(clue));
         }
@@ -356,7 +356,7 @@ private:
             }
             if (extra.Key == "hint")
                 clue->Hint = ReadXdMarkup(extra.Value).Text;
-            else if (extra.Key == "alt" && !extra.Value.empty() && HasStars)
+            else if (extra.Key == "alt" && !extra.Value.empty() && !StarSquares.empty())
                 Answers[{extra.Direction, extra.Number}].push_back(WithoutSplits(extra.Value));
         }
         return true;
@@ -399,7 +399,7 @@ private:
     // first.
     bool ResolveStarSquares()
     {
-        if (!HasStars)
+        if (StarSquares.empty())
             return true;
         TPuzzleModel &model = Result.Model;
         const std::vector<TNumberedSquare> numbered = NumberSquares(model.Rows);
@@ -414,51 +414,40 @@ private:
                 || size_t(col) > model.Rows[size_t(row - 1)].Cells.size()
                 || model.Rows[size_t(row - 1)].Cells[size_t(col - 1)].Black;
         };
-        for (size_t r = 0; r < model.Rows.size(); ++r) {
+        for (const auto &[r, c] : StarSquares) {
             TModelRow &row = model.Rows[r];
-            for (size_t c = 0; c < row.Cells.size(); ++c) {
-                TModelCell &cell = row.Cells[c];
-                if (cell.Black || !cell.Letter.empty() || !IsStarSquare(r, c))
-                    continue;
-                std::vector<std::string> letters;
-                auto collect = [&](char direction, int startRow, int startCol, size_t offset) {
-                    const auto found = Answers.find({direction, numberAt(startRow, startCol)});
-                    if (found == Answers.end())
-                        return;
-                    for (const std::string &answer : found->second) {
-                        const auto characters = SplitUtf8(answer);
-                        if (characters && offset < characters->size()
-                            && std::find(letters.begin(), letters.end(), (*characters)[offset]) == letters.end())
-                            letters.push_back((*characters)[offset]);
-                    }
-                };
-                int col = int(c) + 1;
-                while (!blocked(int(r) + 1, col - 1) && !BarBetween(row, size_t(col - 2)))
-                    --col;
-                collect('A', int(r) + 1, col, c + 1 - size_t(col));
-                int top = int(r) + 1;
-                while (!blocked(top - 1, int(c) + 1)
-                       && !(model.Rows[size_t(top - 2)].Cells[c].Bars & BAR_BOTTOM)
-                       && !(model.Rows[size_t(top - 1)].Cells[c].Bars & BAR_TOP))
-                    --top;
-                collect('D', top, int(c) + 1, r + 1 - size_t(top));
-                if (letters.empty()) {
-                    Error(row.Line, "column " + std::to_string(c + 1)
-                                        + ": the square '*' takes its answer from its clues, but none gives one");
-                    return false;
+            TModelCell &cell = row.Cells[c];
+            std::vector<std::string> letters;
+            auto collect = [&](char direction, int startRow, int startCol, size_t offset) {
+                const auto found = Answers.find({direction, numberAt(startRow, startCol)});
+                if (found == Answers.end())
+                    return;
+                for (const std::string &answer : found->second) {
+                    const auto characters = SplitUtf8(answer);
+                    if (characters && offset < characters->size()
+                        && std::find(letters.begin(), letters.end(), (*characters)[offset]) == letters.end())
+                        letters.push_back((*characters)[offset]);
                 }
-                cell.Letter = letters.front();
-                cell.OtherLetters.assign(letters.begin() + 1, letters.end());
+            };
+            int col = int(c) + 1;
+            while (!blocked(int(r) + 1, col - 1) && !BarBetween(row, size_t(col - 2)))
+                --col;
+            collect('A', int(r) + 1, col, c + 1 - size_t(col));
+            int top = int(r) + 1;
+            while (!blocked(top - 1, int(c) + 1)
+                   && !(model.Rows[size_t(top - 2)].Cells[c].Bars & BAR_BOTTOM)
+                   && !(model.Rows[size_t(top - 1)].Cells[c].Bars & BAR_TOP))
+                --top;
+            collect('D', top, int(c) + 1, r + 1 - size_t(top));
+            if (letters.empty()) {
+                Error(row.Line, "column " + std::to_string(c + 1)
+                                    + ": the square '*' takes its answer from its clues, but none gives one");
+                return false;
             }
+            cell.Letter = letters.front();
+            cell.OtherLetters.assign(letters.begin() + 1, letters.end());
         }
         return true;
-    }
-
-    bool IsStarSquare(size_t r, size_t c) const
-    {
-        const TLine &line = Sections.at("grid")[r];
-        const auto squares = SplitUtf8(line.Text);
-        return squares && c < squares->size() && (*squares)[c] == "*";
     }
 
     // The squares of a map laid over the grid (the design's, the start
@@ -668,8 +657,9 @@ private:
     std::map<std::pair<char, int>, std::vector<std::string>> Answers;
     std::string Special;
     std::string SplitCharacter;
-    // Whether the grid has '*' squares, whose answers the clue lines give.
-    bool HasStars = false;
+    // The grid's '*' squares (row and column, from 0), whose answers the clue
+    // lines give.
+    std::vector<std::pair<size_t, size_t>> StarSquares;
 };
 
 // The marks that style what they enclose, "{/" ... "/}" and the like.

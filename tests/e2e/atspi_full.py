@@ -347,15 +347,11 @@ def published_xd(pack, player, fixtures):
         solver.type(letters)
     solver.reads(1, 2, ", O")
     check("wrong" not in fresh_name(solver.square(1, 2)), "Autocheck marked the second right answer wrong")
-    solver.click(1, 2)
-    solver.type("x")
-    solver.reads(1, 2, ", X, wrong")
-    solver.click(1, 2)
-    solver.type("a")
-    solver.reads(1, 2, ", A")
-    solver.click(1, 2)
-    solver.type("o")
-    solver.reads(1, 2, ", O")
+    # Either answer is right for Autocheck, any other letter wrong.
+    for letter, ending in (("x", ", X, wrong"), ("a", ", A"), ("o", ", O")):
+        solver.click(1, 2)
+        solver.type(letter)
+        solver.reads(1, 2, ending)
     # A right grid: Ctrl+Return celebrates, with no message box.
     solver.keys("ctrl+Return")
     for _ in range(20):

@@ -62,3 +62,55 @@ QByteArray FakePlayer(int size, int seed)
         bytes[i] = char(1 + (i * 7 + seed) % 250);
     return bytes;
 }
+
+QString RunPython(const char *script, const QString &path)
+{
+    QProcess python;
+    python.start("/usr/bin/python3", {"-c", script, path});
+    if (!python.waitForFinished(60000) || python.exitCode() != 0)
+        qWarning("%s", python.readAllStandardError().constData());
+    return QString::fromUtf8(python.readAllStandardOutput()).trimmed();
+}
+
+const char *const PUZ_CHECK_PY = R"(
+import struct, sys
+data = open(sys.argv[1], 'rb').read()
+def cksum(b, s=0):
+    for c in b:
+        s = ((s >> 1) | ((s & 1) << 15)) & 0xFFFF
+        s = (s + c) & 0xFFFF
+    return s
+w, h, nclues = data[0x2C], data[0x2D], struct.unpack('<H', data[0x2E:0x30])[0]
+version = data[0x18:0x1B]
+sol = data[0x34:0x34 + w * h]
+state = data[0x34 + w * h:0x34 + 2 * w * h]
+pos = 0x34 + 2 * w * h
+strings = []
+for i in range(3 + nclues + 1):
+    end = data.index(b'\0', pos)
+    strings.append(data[pos:end])
+    pos = end + 1
+title, author, copyright = strings[0:3]
+clues, notes = strings[3:3 + nclues], strings[-1]
+# Files before version 1.3 leave the notes out of the sums.
+def text_sum(s):
+    for t in (title, author, copyright):
+        if t: s = cksum(t + b'\0', s)
+    for c in clues: s = cksum(c, s)
+    if notes and version >= b'1.3': s = cksum(notes + b'\0', s)
+    return s
+cib = cksum(data[0x2C:0x34])
+parts = [cib, cksum(sol), cksum(state), text_sum(0)]
+ok = struct.unpack('<H', data[0x0E:0x10])[0] == cib
+ok = ok and struct.unpack('<H', data[0:2])[0] == text_sum(cksum(state, cksum(sol, cib)))
+for i in range(4):
+    ok = ok and data[0x10 + i] == b'ICHE'[i] ^ (parts[i] & 0xFF)
+    ok = ok and data[0x14 + i] == b'ATED'[i] ^ (parts[i] >> 8)
+sections = []
+while pos < len(data):
+    name, length, ck = data[pos:pos + 4].decode(), *struct.unpack('<HH', data[pos + 4:pos + 8])
+    body = data[pos + 8:pos + 8 + length]
+    ok = ok and cksum(body) == ck and data[pos + 8 + length] == 0
+    sections.append((name, body))
+    pos += 9 + length
+)";

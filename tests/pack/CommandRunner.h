@@ -31,3 +31,13 @@ QStringList FolderContents(const QString &folder);
 // A stand-in player: recognisable bytes, none of them zero at the end, so
 // the padding that follows can be told apart. `seed` makes players differ.
 QByteArray FakePlayer(int size, int seed = 0);
+
+// Runs a Python 3 script on a file (its path the script's sys.argv[1]); its
+// standard output, trimmed. A script that fails says why on the log.
+QString RunPython(const char *script, const QString &path);
+
+// The start of a Python 3 script that checks a .puz file independently of
+// the packer: every checksum recomputed from the format's description into
+// `ok`, and `state`, `title`, `clues` and `sections` (name and body pairs)
+// read for the rest of the script to print.
+extern const char *const PUZ_CHECK_PY;

@@ -112,16 +112,6 @@ TFullPuzzle AsPuz(TFullPuzzle puzzle)
     return puzzle;
 }
 
-// Runs a Python 3 script on a file; its standard output.
-QString RunPython(const char *script, const QString &path)
-{
-    QProcess python;
-    python.start("/usr/bin/python3", {"-c", script, path});
-    if (!python.waitForFinished(60000) || python.exitCode() != 0)
-        qWarning("%s", python.readAllStandardError().constData());
-    return QString::fromUtf8(python.readAllStandardOutput()).trimmed();
-}
-
 QString WriteTemporary(const QTemporaryDir &folder, const QString &name, const std::string &bytes)
 {
     const QString path = folder.filePath(name);
@@ -129,47 +119,10 @@ QString WriteTemporary(const QTemporaryDir &folder, const QString &name, const s
     return path;
 }
 
-// Every checksum of a .puz file recomputed from the format's description,
-// then the player grid, the sections and the clues as Python reads them.
-const char *const CHECK_PUZ = R"(
-import struct, sys
-data = open(sys.argv[1], 'rb').read()
-def cksum(b, s=0):
-    for c in b:
-        s = ((s >> 1) | ((s & 1) << 15)) & 0xFFFF
-        s = (s + c) & 0xFFFF
-    return s
-w, h, nclues = data[0x2C], data[0x2D], struct.unpack('<H', data[0x2E:0x30])[0]
-sol = data[0x34:0x34 + w * h]
-state = data[0x34 + w * h:0x34 + 2 * w * h]
-pos = 0x34 + 2 * w * h
-strings = []
-for i in range(3 + nclues + 1):
-    end = data.index(b'\0', pos)
-    strings.append(data[pos:end])
-    pos = end + 1
-title, author, copyright = strings[0:3]
-clues, notes = strings[3:3 + nclues], strings[-1]
-def text_sum(s):
-    for t in (title, author, copyright):
-        if t: s = cksum(t + b'\0', s)
-    for c in clues: s = cksum(c, s)
-    if notes: s = cksum(notes + b'\0', s)
-    return s
-cib = cksum(data[0x2C:0x34])
-parts = [cib, cksum(sol), cksum(state), text_sum(0)]
-ok = struct.unpack('<H', data[0x0E:0x10])[0] == cib
-ok = ok and struct.unpack('<H', data[0:2])[0] == text_sum(cksum(state, cksum(sol, cib)))
-for i in range(4):
-    ok = ok and data[0x10 + i] == b'ICHE'[i] ^ (parts[i] & 0xFF)
-    ok = ok and data[0x14 + i] == b'ATED'[i] ^ (parts[i] >> 8)
-sections = []
-while pos < len(data):
-    name, length, ck = data[pos:pos + 4].decode(), *struct.unpack('<HH', data[pos + 4:pos + 8])
-    body = data[pos + 8:pos + 8 + length]
-    ok = ok and cksum(body) == ck and data[pos + 8 + length] == 0
-    sections.append(name + '=' + (body.hex() if name in ('GRBS', 'GEXT') else repr(body)[2:-1]))
-    pos += 9 + length
+// The .puz file's checksums (PUZ_CHECK_PY), then the player grid, the
+// sections and the clues as Python reads them.
+const std::string CHECK_PUZ = std::string(PUZ_CHECK_PY) + R"(
+sections = [name + '=' + (body.hex() if name in ('GRBS', 'GEXT') else repr(body)[2:-1]) for name, body in sections]
 print('checksums ' + ('right' if ok else 'wrong'))
 print('state ' + state.decode('cp1252'))
 print('title ' + title.decode('cp1252'))
@@ -233,7 +186,7 @@ private slots:
         QTemporaryDir folder;
         const TWrittenFile file = WritePuzzleFile(TSourceKind::Puz, Fixture());
         QVERIFY2(file.Ok(), file.Error.c_str());
-        const QString checked = RunPython(CHECK_PUZ, WriteTemporary(folder, "x.puz", file.Bytes));
+        const QString checked = RunPython(CHECK_PUZ.c_str(), WriteTemporary(folder, "x.puz", file.Bytes));
         QCOMPARE(checked,
                  QStringLiteral("checksums right\n"
                                 "state C-X.-.--B---.--S\n"

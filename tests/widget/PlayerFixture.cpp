@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QFontMetrics>
 #include <QPainter>
 #include <QListWidget>
@@ -450,6 +451,32 @@ void ForgetSettings()
 void Chord(TPlayer &p, Qt::Key key, Qt::KeyboardModifiers modifiers)
 {
     QTest::keyClick(p.KeyTarget(nullptr), key, modifiers);
+}
+
+bool AnswerFileDialog(const std::function<void()> &open, const std::function<void(QFileDialog *)> &drive)
+{
+    QPointer<QFileDialog> seen;
+    bool shown = false;
+    QTimer poll;
+    poll.setInterval(10);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+        if (!dialog || dialog == seen || !dialog->isVisible())
+            return;
+        seen = dialog;
+        shown = true;
+        drive(dialog);
+    });
+    poll.start();
+    QTimer giveUp;
+    giveUp.setSingleShot(true);
+    QObject::connect(&giveUp, &QTimer::timeout, [] {
+        if (auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget()))
+            dialog->reject();
+    });
+    giveUp.start(20000);
+    open();
+    return shown;
 }
 
 } // namespace Fixture

@@ -16,10 +16,12 @@
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+class QFileDialog;
 class QMessageBox;
 
 namespace Fixture {
@@ -178,5 +180,10 @@ void ResetGlobals();
 void ForgetSettings();
 // A key with modifiers, sent where the window takes keys.
 void Chord(TPlayer &p, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::ControlModifier);
+
+// Runs `open`, which shows a file dialog, and answers the dialog with `drive`
+// once it shows; a dialog the test fails to answer is rejected after 20 s
+// rather than ending the run. Returns whether a dialog showed.
+bool AnswerFileDialog(const std::function<void()> &open, const std::function<void(QFileDialog *)> &drive);
 
 } // namespace Fixture

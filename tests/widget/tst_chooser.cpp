@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The file chooser of --choose (the menu entry's way in): where it opens,
 // what it offers, and the folder it remembers.
+#include "PlayerFixture.h"
 #include "view/PuzzleChooser.h"
 
 #include <QTest>
@@ -91,28 +92,8 @@ void ChooserTest::opensInTheLastFolderElseDownloadsElseHome()
 
 QString ChooserTest::Choose(const std::function<void(QFileDialog *)> &drive)
 {
-    QPointer<QFileDialog> seen;
-    bool shown = false;
-    QTimer poll;
-    poll.setInterval(10);
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
-        if (!dialog || dialog == seen || !dialog->isVisible())
-            return;
-        seen = dialog;
-        shown = true;
-        drive(dialog);
-    });
-    poll.start();
-    QTimer giveUp;
-    giveUp.setSingleShot(true);
-    QObject::connect(&giveUp, &QTimer::timeout, [&] {
-        if (auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget()))
-            dialog->reject();
-    });
-    giveUp.start(20000);
-    const QString chosen = ChoosePuzzleFile(QFileDialog::DontUseNativeDialog);
-    if (!shown)
+    QString chosen;
+    if (!AnswerFileDialog([&] { chosen = ChoosePuzzleFile(QFileDialog::DontUseNativeDialog); }, drive))
         qWarning("the chooser was never shown");
     return chosen;
 }

@@ -53,26 +53,7 @@ struct TDesktop {
 void WithDialog(TPlayer &p, Qt::Key key, Qt::KeyboardModifiers modifiers,
                 const std::function<void(QFileDialog *)> &drive)
 {
-    QPointer<QFileDialog> seen;
-    QTimer poll;
-    poll.setInterval(10);
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
-        if (!dialog || dialog == seen || !dialog->isVisible())
-            return;
-        seen = dialog;
-        drive(dialog);
-    });
-    poll.start();
-    // A dialog that the test failed to answer ends, rather than the run.
-    QTimer giveUp;
-    giveUp.setSingleShot(true);
-    QObject::connect(&giveUp, &QTimer::timeout, [] {
-        if (auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget()))
-            dialog->reject();
-    });
-    giveUp.start(20000);
-    Chord(p, key, modifiers);
+    AnswerFileDialog([&] { Chord(p, key, modifiers); }, drive);
 }
 
 // Saves through Ctrl+Shift+S: `name` typed into the dialog, in `folder`,
