@@ -5,6 +5,7 @@
 #include "OpenPuzzle.h"
 #include "PuzWriter.h"
 #include "TextPuzzle.h"
+#include "WriterSteps.h"
 #include "logic/WordSquares.h"
 #include "puzzle/FullPuzzle.h"
 
@@ -13,23 +14,6 @@
 #include <map>
 
 namespace {
-// Text as XML content or an attribute value.
-std::string XmlEscaped(const std::string &text)
-{
-    std::string escaped;
-    for (const char c : text) {
-        switch (c) {
-        case '&': escaped += "&amp;"; break;
-        case '<': escaped += "&lt;"; break;
-        case '>': escaped += "&gt;"; break;
-        case '"': escaped += "&quot;"; break;
-        case '\'': escaped += "&apos;"; break;
-        default: escaped += c;
-        }
-    }
-    return escaped;
-}
-
 std::string WriteFile(const std::string &outPath, const std::string &bytes)
 {
     std::ofstream out(outPath, std::ios::binary | std::ios::trunc);
@@ -87,7 +71,7 @@ std::string WriteBenchJpz(const std::string &outPath, const TPuzzleRecord &recor
     TFullPuzzle grid = recorded;
     grid.FromRecord = false;
     auto attribute = [](const char *name, const std::string &value) {
-        return std::string(" ") + name + "=\"" + XmlEscaped(value) + "\"";
+        return std::string(" ") + name + "=\"" + EscapeMarkup(value) + "\"";
     };
     auto at = [&attribute](int col, int row) {
         return attribute("x", std::to_string(col)) + attribute("y", std::to_string(row));
@@ -96,7 +80,7 @@ std::string WriteBenchJpz(const std::string &outPath, const TPuzzleRecord &recor
                       "<crossword-compiler-applet xmlns=\"http://crossword.info/xml/crossword-compiler-applet\">\n"
                       "<rectangular-puzzle xmlns=\"http://crossword.info/xml/rectangular-puzzle\">\n"
                       "<metadata><title>Benchmark</title><creator>"
-        + XmlEscaped(grid.Author) + "</creator></metadata>\n<crossword>\n<grid"
+        + EscapeMarkup(grid.Author) + "</creator></metadata>\n<crossword>\n<grid"
         + attribute("width", std::to_string(grid.Width)) + attribute("height", std::to_string(grid.Height))
         + ">\n";
     const std::vector<TNumberedSquare> starts = NumberSquares(grid);
@@ -141,7 +125,7 @@ std::string WriteBenchJpz(const std::string &outPath, const TPuzzleRecord &recor
                 xml += "<cells" + at(square.Col, square.Row) + "/>";
             xml += "</word>\n";
             list.Xml += "<clue" + attribute("word", id) + attribute("number", std::to_string(start.Number)) + ">"
-                + XmlEscaped(clue->Text) + "</clue>\n";
+                + EscapeMarkup(clue->Text) + "</clue>\n";
         }
     for (const TList &list : lists)
         xml += std::string("<clues ordering=\"normal\"><title><b>") + list.Title + "</b></title>\n" + list.Xml
