@@ -73,6 +73,7 @@ int PlayFile(TPackerRun &run, const std::string &ownProgram)
         if (WarningIsShown(warning))
             shown.push_back(warning);
     form->PlayOpenedPuzzle(opened.Record, opened.Full, DeriveFileTitle(path));
+    form->SetOpenedFile(path, run.Stamp);
     if (!shown.empty())
         form->OpeningWarning = QStringLiteral("The puzzle is shown with these changes:\n\n")
             + QString::fromStdString(JoinMessages(shown, BOX_LINES));

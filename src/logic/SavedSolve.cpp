@@ -5,7 +5,7 @@
 #include <climits>
 
 TFileSolve SolveOfPlay(const TFullPuzzle &puzzle, const std::vector<bool> &wrong, const TPencilMarks &pencil,
-                       int64_t seconds, bool timerStopped)
+                       const std::vector<uint8_t> &letterMarks, int64_t seconds, bool timerStopped)
 {
     TFileSolve solve;
     solve.Seconds = int(std::clamp<int64_t>(seconds, 0, INT_MAX));
@@ -23,6 +23,8 @@ TFileSolve SolveOfPlay(const TFullPuzzle &puzzle, const std::vector<bool> &wrong
                 marks[i] |= SOLVE_WRONG;
             if (pencil.IsPencilled(col, row))
                 marks[i] |= SOLVE_PENCILLED;
+            if (i < letterMarks.size())
+                marks[i] |= letterMarks[i] & (SOLVE_REVEALED | SOLVE_CHECKED);
             any = any || marks[i] != 0;
         }
     if (any)

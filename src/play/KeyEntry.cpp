@@ -78,13 +78,21 @@ void TRunKelvoForm1::EndSelection()
     RepaintClueBar();
 }
 
-void TRunKelvoForm1::StoreEntry(int col, int row, const std::string &entry, bool pencilled)
+void TRunKelvoForm1::StoreEntry(int col, int row, const std::string &entry, bool pencilled, bool revealed)
 {
+    const bool changed = FullPuzzle.InGrid(col, row) && FullPuzzle.Entry(col, row) != entry;
     History.Store(FullPuzzle, Pencil, col, row, entry, pencilled && !entry.empty());
     if (FullPuzzle.InGrid(col, row) && FullPuzzle.Index(col, row) < MarkedWrong.size()) {
+        const size_t at = FullPuzzle.Index(col, row);
+        if (changed && at < LetterMarks.size()) {
+            // A letter typed over one found wrong keeps that a check was
+            // there, as other players' files say; a revealed one says so.
+            const bool checked = MarkedWrong[at] || (LetterMarks[at] & SOLVE_CHECKED);
+            LetterMarks[at] = uint8_t((checked ? SOLVE_CHECKED : 0) | (revealed ? SOLVE_REVEALED : 0));
+        }
         const bool wrong = AutoCheck && IsWrongLetter(FullPuzzle, col, row);
-        MarkedWrong[FullPuzzle.Index(col, row)] = wrong;
-        AutoMarked[FullPuzzle.Index(col, row)] = wrong;
+        MarkedWrong[at] = wrong;
+        AutoMarked[at] = wrong;
     }
     if (FullPuzzle.FromRecord) {
         const auto byte = RecordByteOf(entry);
@@ -171,7 +179,8 @@ void TRunKelvoForm1::EnterText(const std::string &text, bool literal)
     const bool stays = !literal && (text == "\b" || text == "\r");
     const bool typed = literal || (text != "\b" && text != "\r" && text != " " && text != "+");
     const bool pencilled = stays ? Pencil.IsPencilled(work.Col, work.Row) : typed && PencilOn;
-    StoreEntry(work.Col, work.Row, work.Ch == " " && !literal ? std::string() : work.Ch, pencilled);
+    StoreEntry(work.Col, work.Row, work.Ch == " " && !literal ? std::string() : work.Ch, pencilled,
+               !literal && text == "+");
     PaintCell(work.Px, work.Py, ClueNumberAt(FullPuzzle, GridHasBars, work.Col, work.Row), work.Colour);
     if (Direction == DIR_ACROSS) {
         if (work.Col < FullPuzzle.Width && !FullPuzzle.IsBlack(work.Col + 1, work.Row)

@@ -4,6 +4,7 @@
 // Each command is one step of the history, whatever it changes.
 #include "view/RunKelvoUnit1.h"
 
+#include "logic/AnswerCheck.h"
 #include "logic/Numbering.h"
 #include "logic/WordOrder.h"
 #include "logic/WordSquares.h"
@@ -53,6 +54,12 @@ void TRunKelvoForm1::ShowHistoryStep(const std::optional<TCell> &changed)
     if (!changed)
         return;
     std::fill(MarkedWrong.begin(), MarkedWrong.end(), false);
+    // A revealed letter is the answer: an undone or redone step that left
+    // another letter leaves no reveal behind.
+    for (int row = 1; row <= FullPuzzle.Height; ++row)
+        for (int col = 1; col <= FullPuzzle.Width; ++col)
+            if (const size_t at = FullPuzzle.Index(col, row); at < LetterMarks.size() && !EntryIsAnswer(FullPuzzle, col, row))
+                LetterMarks[at] &= uint8_t(~SOLVE_REVEALED);
     AutoMarkAll();
     MirrorEntries();
     EntriesChanged();
@@ -128,7 +135,8 @@ void TRunKelvoForm1::FillSquares(const std::vector<TCell> &squares, bool reveal)
 {
     History.Begin();
     for (const TCell &square : squares)
-        StoreEntry(square.Col, square.Row, reveal ? FullPuzzle.Answer(square.Col, square.Row) : std::string());
+        StoreEntry(square.Col, square.Row, reveal ? FullPuzzle.Answer(square.Col, square.Row) : std::string(), false,
+                   reveal);
     History.End();
     const std::optional<TCell> current = CurrentSquare();
     const int direction = Direction;

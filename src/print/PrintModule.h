@@ -29,19 +29,21 @@ int RunKelvoPdfCommand(const TCommandLine *command, const char *ownProgram, char
 // Print… : Qt's print dialog, to a printer or a PDF file, with a "Print the
 // letters" choice on its own tab; prints when the solver accepts.
 void RunKelvoPrintDialog(QWidget *parent, const TFullPuzzle *puzzle);
-// Save As: asks for a .puz, .ipuz or .jpz file (`name` at first, in
-// `startFolder`), then hands `saved` (the puzzle with the solve) to the
-// packer at `packer` (runkelvo-pack --save), which writes it. A failure is
-// shown in a message box. `notice` is what the menu bar says after a save
-// ("Saved x.puz"), empty when nothing was saved.
-void RunKelvoSaveAs(QWidget *parent, const TFullPuzzle *saved, const char *packer, const QString *startFolder,
-                    const QString *name, QString *notice);
+// Save and Save As: hands `saved` (the puzzle with the solve) to the packer
+// at `packer`, which writes it: into the existing file `*path` when it is
+// not empty (runkelvo-pack --save PATH --into: only the solve changes),
+// else into the .puz, .ipuz or .jpz file the Save As dialog asks for (`name`
+// at first, in `startFolder`), which `*path` then names. A failure is shown
+// in a message box. `notice` is what the menu bar says after a save ("Saved
+// x.puz"), empty when nothing was saved.
+void RunKelvoSave(QWidget *parent, const TFullPuzzle *saved, const char *packer, QString *path,
+                  const QString *startFolder, const QString *name, QString *notice);
 }
 
 using TRunKelvoPrintVersion = decltype(&RunKelvoPrintVersion);
 using TRunKelvoPdfCommand = decltype(&RunKelvoPdfCommand);
 using TRunKelvoPrintDialog = decltype(&RunKelvoPrintDialog);
-using TRunKelvoSaveAs = decltype(&RunKelvoSaveAs);
+using TRunKelvoSave = decltype(&RunKelvoSave);
 
 // The pages as a PDF file at `path`, on A4 or the locale's Letter paper; the
 // file is replaced only when the whole PDF is written. False, with `error`

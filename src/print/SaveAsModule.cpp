@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
-// File > Save As, in the module the player loads on demand. The formats are
-// the packer's: the puzzle with the solve goes to runkelvo-pack --save as the
-// codec writes it, and what the packer says is shown.
+// File > Save and File > Save As, in the module the player loads on demand.
+// The formats are the packer's: the puzzle with the solve goes to
+// runkelvo-pack --save as the codec writes it, and what the packer says is
+// shown.
 #include "PrintModule.h"
 
 #include "puzzle/FullPuzzleCodec.h"
@@ -12,6 +13,10 @@
 #include <QProcess>
 
 namespace {
+// How long a save may take before it is stopped: a file on a server that
+// no longer answers must not hold the window for ever.
+constexpr int SAVE_WAIT_MS = 60000;
+
 // The dialog: a .puz, .ipuz or .jpz file, `name` at first. A name without one
 // of those extensions takes that of the filter chosen. Empty when cancelled.
 QString ChooseSaveFile(QWidget *parent, const QString &startFolder, const QString &name)
@@ -39,12 +44,14 @@ QString ChooseSaveFile(QWidget *parent, const QString &startFolder, const QStrin
 }
 } // namespace
 
-void RunKelvoSaveAs(QWidget *parent, const TFullPuzzle *saved, const char *packer, const QString *startFolder,
-                    const QString *name, QString *notice)
+void RunKelvoSave(QWidget *parent, const TFullPuzzle *saved, const char *packer, QString *path,
+                  const QString *startFolder, const QString *name, QString *notice)
 {
     notice->clear();
-    const QString path = ChooseSaveFile(parent, *startFolder, *name);
-    if (path.isEmpty())
+    const bool into = !path->isEmpty();
+    if (!into)
+        *path = ChooseSaveFile(parent, *startFolder, *name);
+    if (path->isEmpty())
         return;
     QString failure;
     QString losses;
@@ -52,11 +59,15 @@ void RunKelvoSaveAs(QWidget *parent, const TFullPuzzle *saved, const char *packe
         // The file name is an argument of the packer, never seen by a shell.
         QProcess process;
         process.setStandardOutputFile(QProcess::nullDevice());
-        process.start(QFile::decodeName(packer), {QStringLiteral("--save"), path});
+        QStringList arguments{QStringLiteral("--save"), *path};
+        if (into)
+            arguments << QStringLiteral("--into");
+        process.start(QFile::decodeName(packer), arguments);
+        bool finished = false;
         if (process.waitForStarted(-1)) {
             process.write(QByteArray::fromStdString(EncodeFullPuzzle(*saved)));
             process.closeWriteChannel();
-            process.waitForFinished(-1);
+            finished = process.waitForFinished(SAVE_WAIT_MS);
         }
         // Its errors are shown; its warnings name what the file leaves out.
         const QStringList lines = QString::fromUtf8(process.readAllStandardError()).split(QLatin1Char('\n'));
@@ -70,11 +81,19 @@ void RunKelvoSaveAs(QWidget *parent, const TFullPuzzle *saved, const char *packe
             else if (!line.isEmpty())
                 failure += (failure.isEmpty() ? QString() : QStringLiteral("\n")) + line;
         }
-        if (process.error() == QProcess::FailedToStart)
+        if (process.error() == QProcess::FailedToStart) {
             failure = QStringLiteral("cannot run ") + process.program() + QStringLiteral(": ")
                 + process.errorString();
-        else if (failure.isEmpty() && (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0))
-            failure = path + QStringLiteral(": runkelvo-pack could not write it");
+        } else if (process.state() != QProcess::NotRunning && !finished) {
+            // The packer replaces the file in one step: stopped at any
+            // moment, it leaves the old file or the new one, whole.
+            process.kill();
+            process.waitForFinished(-1);
+            failure = *path + QStringLiteral(": saving took longer than a minute and was stopped; the file "
+                                             "holds either the solve saved before or the new one, whole");
+        } else if (failure.isEmpty() && (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)) {
+            failure = *path + QStringLiteral(": runkelvo-pack could not write it");
+        }
     }
     if (!failure.isEmpty()) {
         QMessageBox box(QMessageBox::Warning, QStringLiteral("RunKelvo"), failure, QMessageBox::Ok, parent);
@@ -82,5 +101,5 @@ void RunKelvoSaveAs(QWidget *parent, const TFullPuzzle *saved, const char *packe
         box.exec();
         return;
     }
-    *notice = QStringLiteral("Saved ") + QFileInfo(path).fileName() + losses;
+    *notice = QStringLiteral("Saved ") + QFileInfo(*path).fileName() + losses;
 }

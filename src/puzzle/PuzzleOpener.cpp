@@ -130,6 +130,7 @@ TPackerRun StartPacker(const std::string &packer, const std::string &path)
 {
     TPackerRun run;
     run.Path = path;
+    run.Stamp = StampOf(path);
     if (packer.empty()) {
         run.Failure = std::string("opening a puzzle file needs ") + PACKER_NAME
             + ", which is installed with RunKelvo; it was not found beside this program or in " RUNKELVO_BINDIR;

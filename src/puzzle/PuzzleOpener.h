@@ -8,6 +8,7 @@
 // to its standard error.
 #pragma once
 
+#include "FileStamp.h"
 #include "FullPuzzle.h"
 #include "PuzzleRecord.h"
 
@@ -43,6 +44,8 @@ std::string FindPacker(const std::string &ownProgram);
 // A run of the packer for one file, started but not yet read.
 struct TPackerRun {
     std::string Path;
+    // The file as it was just before the packer read it.
+    TFileStamp Stamp;
     pid_t Child = -1;
     int Out = -1;
     int Err = -1;

@@ -50,7 +50,7 @@ bool TRunKelvoForm1::DesktopKey(const QKeyEvent &event)
             action();
         return true;
     };
-    // The desktop application's own keys: Save As, Autocheck, Clear Incorrect
+    // The desktop application's own keys: Save, Save As, Autocheck, Clear Incorrect
     // and the zoom, Ctrl+Plus with or without Shift for the keyboards that put + over =.
     void (TRunKelvoForm1::*desktop)() = nullptr;
     if (MenuBar) {
@@ -61,7 +61,8 @@ bool TRunKelvoForm1::DesktopKey(const QKeyEvent &event)
                 : key == Qt::Key_Plus    ? &TRunKelvoForm1::ZoomInClick
                                          : nullptr;
         else
-            desktop = key == Qt::Key_Plus || key == Qt::Key_Equal ? &TRunKelvoForm1::ZoomInClick
+            desktop = key == Qt::Key_S ? &TRunKelvoForm1::SaveClick
+                : key == Qt::Key_Plus || key == Qt::Key_Equal ? &TRunKelvoForm1::ZoomInClick
                 : key == Qt::Key_Minus                            ? &TRunKelvoForm1::ZoomOutClick
                 : key == Qt::Key_0                                ? &TRunKelvoForm1::ActualSizeClick
                                                                   : nullptr;
@@ -102,6 +103,7 @@ struct TMenuItem {
 };
 const TMenuItem MENU_ITEMS[] = {
     {"&File", "&Open…", "Ctrl+O", &TRunKelvoForm1::OpenClick},
+    {nullptr, "&Save", "Ctrl+S", &TRunKelvoForm1::SaveClick},
     {nullptr, "Save &As…", "Ctrl+Shift+S", &TRunKelvoForm1::SaveAsClick},
     {nullptr, "&Print…", "Ctrl+P", &TRunKelvoForm1::PrintClick},
     {nullptr, nullptr, nullptr, nullptr},

@@ -64,19 +64,19 @@ void PrintPuzzle(QWidget *parent, const TFullPuzzle &puzzle)
     dialog(parent, &puzzle);
 }
 
-QString SaveAsThroughModule(QWidget *parent, const TFullPuzzle &saved, const std::string &packer,
-                            const QString &startFolder, const QString &name)
+QString SaveThroughModule(QWidget *parent, const TFullPuzzle &saved, const std::string &packer, QString &path,
+                          const QString &startFolder, const QString &name)
 {
     QString error;
     QLibrary *module = PrintModule(QCoreApplication::applicationDirPath(), error);
-    const auto saveAs = module ? reinterpret_cast<TRunKelvoSaveAs>(module->resolve("RunKelvoSaveAs")) : nullptr;
-    if (!saveAs) {
+    const auto save = module ? reinterpret_cast<TRunKelvoSave>(module->resolve("RunKelvoSave")) : nullptr;
+    if (!save) {
         QMessageBox::warning(parent, QStringLiteral("RunKelvo"),
                              QStringLiteral("The puzzle cannot be saved: %1.").arg(error));
         return {};
     }
     QString notice;
-    saveAs(parent, &saved, packer.c_str(), &startFolder, &name, &notice);
+    save(parent, &saved, packer.c_str(), &path, &startFolder, &name, &notice);
     return notice;
 }
 

@@ -19,11 +19,13 @@ class QWidget;
 // cannot be loaded, a message box says why and nothing else happens.
 void PrintPuzzle(QWidget *parent, const TFullPuzzle &puzzle);
 
-// Save As through the module: the dialog, then runkelvo-pack --save at
-// `packer` writes `saved`. Returns the menu bar's notice after a save, empty
-// when nothing was saved (a failure has been shown).
-QString SaveAsThroughModule(QWidget *parent, const TFullPuzzle &saved, const std::string &packer,
-                            const QString &startFolder, const QString &name);
+// Save and Save As through the module: runkelvo-pack --save at `packer`
+// writes `saved` into `path`, or, when `path` is empty, into the file the
+// Save As dialog asks for, which `path` then names. Returns the menu bar's
+// notice after a save, empty when nothing was saved (a failure has been
+// shown).
+QString SaveThroughModule(QWidget *parent, const TFullPuzzle &saved, const std::string &packer, QString &path,
+                          const QString &startFolder, const QString &name);
 
 // RunKelvo --pdf OUT [--with-letters] FILE, before any application object
 // exists: the module does it all (see RunKelvoPdfCommand). When the module

@@ -157,6 +157,8 @@ void TRunKelvoForm1::StartFromFileSolve()
             MarkedWrong[i] = true;
         if (solve.Marks[i] & SOLVE_PENCILLED)
             Pencil.Set(col, row, true);
+        if (i < LetterMarks.size())
+            LetterMarks[i] = solve.Marks[i] & (SOLVE_REVEALED | SOLVE_CHECKED);
     }
     if (solve.Seconds >= 0)
         StartSolvingTimeAt(solve.Seconds);

@@ -282,6 +282,7 @@ void TRunKelvoForm1::FormShow()
                               [](const TFullCell &cell) { return cell.Bars != 0; });
     FullPuzzle.ShowGivenLetters();
     MarkedWrong.assign(FullPuzzle.Cells.size(), false);
+    LetterMarks.assign(FullPuzzle.Cells.size(), 0);
     AutoMarked.assign(FullPuzzle.Cells.size(), false);
     Pencil.Resize(FullPuzzle.Width, FullPuzzle.Height);
     History.Clear();
@@ -421,7 +422,7 @@ void TRunKelvoForm1::closeEvent(QCloseEvent *event)
 
 void TRunKelvoForm1::FormClose(QCloseEvent *event)
 {
-    if (SaveOnClose && !SaveBeforeClose()) {
+    if (!AskToSaveBeforeClose() || (SaveOnClose && !SaveBeforeClose())) {
         event->ignore();
         return;
     }

@@ -10,6 +10,7 @@
 #include "logic/PencilMarks.h"
 #include "logic/SolveTimer.h"
 #include "logic/WordSquares.h"
+#include "puzzle/FileStamp.h"
 #include "puzzle/ProgressStore.h"
 
 #include <QColor>
@@ -152,7 +153,8 @@ public:
     // Whether letter entry takes `letter` (upper case, UTF-8).
     bool AcceptsLetter(const std::string &letter) const;
     // Every change of a letter goes through here: one move of History.
-    void StoreEntry(int col, int row, const std::string &entry, bool pencilled = false);
+    // A revealed letter is marked as such until it changes.
+    void StoreEntry(int col, int row, const std::string &entry, bool pencilled = false, bool revealed = false);
     // True, after telling the solver, when the puzzle has no solution to use.
     bool SolutionMissing();
 
@@ -172,6 +174,10 @@ public:
     TPencilMarks Pencil;
     // Squares Check Square or Check Word found wrong, until their letter changes.
     std::vector<bool> MarkedWrong;
+    // What else a file keeps of a letter: SOLVE_REVEALED while it is the one
+    // a reveal put there, SOLVE_CHECKED once a letter marked wrong has been
+    // typed over. From the file's solve and the tools; saved with the letters.
+    std::vector<uint8_t> LetterMarks;
     // Autocheck (desktop application): each stored letter is checked at once;
     // AutoMarked holds the marks of MarkedWrong that it made.
     bool AutoCheck = false;
@@ -260,6 +266,31 @@ public:
     // and pencilled marks and the time, written by runkelvo-pack --save as
     // the .puz, .ipuz or .jpz file chosen. The letters stay as they are.
     void SaveAsClick();
+    // Save (desktop application, Ctrl+S): the solve written into SavePath
+    // by runkelvo-pack --save --into, everything else in the file kept; Save
+    // As when there is no such file. Refused, with the file left as it is,
+    // when the file has changed or gone since RunKelvo read or wrote it.
+    // SaveIntoFile is true when the solve was saved.
+    void SaveClick();
+    bool SaveIntoFile();
+    // The puzzle was opened from `path`, which was `stamp` when it was read.
+    void SetOpenedFile(const std::string &path, const TFileStamp &stamp);
+    // The crossword file Save writes into: the file opened when RunKelvo
+    // writes its kind (.puz, .ipuz, .jpz), else the last file of Save As;
+    // empty for none. SaveStamp is that file as last read or written.
+    std::string SavePath;
+    TFileStamp SaveStamp;
+    // The letters and marks as last saved into SavePath in this run; the
+    // window asks before closing only when they were saved and have changed.
+    bool SavedInRun = false;
+    std::vector<std::string> SavedEntries;
+    std::vector<uint8_t> SavedMarks;
+    // The puzzle with the solve as a file keeps it: letters, marks and time.
+    TFullPuzzle PuzzleWithSolve() const;
+    bool SolveUnsaved() const;
+    // Before the window closes with unsaved letters in a file saved before:
+    // Save, Close without Saving or Cancel. False when it should stay open.
+    bool AskToSaveBeforeClose();
     void AboutClick();
     std::optional<TWord> CurrentWord() const;
     std::optional<TCell> CurrentSquare() const;

@@ -1,11 +1,14 @@
 // SPDX-License-Identifier: MIT
-// File > Save As in the desktop application: the dialog, the file the packer
-// writes from the window's letters, marks and time, and a refusal that
-// leaves everything as it was. A puzzle program has no Save As.
+// File > Save and Save As in the desktop application: the dialog, the file
+// the packer writes from the window's letters, marks and time, a refusal that
+// leaves everything as it was, a file changed since it was read, and the
+// question before closing with letters not saved. A puzzle program has
+// neither.
 #include "FullPuzzleFixture.h"
 #include "PlayerFixture.h"
 
 #include "ImportedPuzzle.h"
+#include "puzzle/FileStamp.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -20,6 +23,7 @@
 #include <QPointer>
 #include <QTest>
 #include <functional>
+#include <optional>
 
 using namespace Fixture;
 
@@ -94,6 +98,63 @@ TFullPuzzle ReadBack(const QString &path, TSourceKind kind)
         return {};
     const TImportResult result = ReadPuzzleSource(kind, file.readAll().toStdString(), {});
     return result.Ok() ? result.Full : TFullPuzzle{};
+}
+
+// The bytes of the file at `path`; empty when it cannot be read.
+QByteArray Bytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+bool WriteBytes(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
+}
+
+// Cat() as a crossword file of `kind` at `path`, read back as the packer
+// hands it to the player: what opening the file plays.
+std::optional<TFullPuzzle> CatFile(const QString &path, TSourceKind kind)
+{
+    const TWrittenFile file = WritePuzzleFile(kind, Cat());
+    if (!file.Ok() || !WriteBytes(path, QByteArray::fromStdString(file.Bytes)))
+        return std::nullopt;
+    return ReadBack(path, kind);
+}
+
+// The desktop application playing the crossword file at `path`, as
+// RunKelvo FILE plays it: Save writes into that file.
+struct TOpenedFile {
+    TOpenedFile(const TFullPuzzle &puzzle, const QString &path) : Desktop(puzzle)
+    {
+        const std::string bytes = QFile::encodeName(path).toStdString();
+        Desktop.Player.Form().SetOpenedFile(bytes, StampOf(bytes));
+    }
+    TDesktop Desktop;
+};
+
+// The square marks as the window holds them: a hex digit a square, as the
+// file's marks are numbered (1 pencilled, 2 wrong, 4 revealed, 8 checked).
+QString WindowMarks(TRunKelvoForm1 &form)
+{
+    QString marks;
+    for (int row = 1; row <= FullPuzzle.Height; ++row)
+        for (int col = 1; col <= FullPuzzle.Width; ++col) {
+            const size_t at = FullPuzzle.Index(col, row);
+            const int mark = (form.Pencil.IsPencilled(col, row) ? SOLVE_PENCILLED : 0)
+                | (form.MarkedWrong[at] ? SOLVE_WRONG : 0) | form.LetterMarks[at];
+            marks += QString::number(mark, 16);
+        }
+    return marks;
+}
+
+QString FileMarks(const TFullPuzzle &puzzle)
+{
+    QString marks;
+    for (size_t i = 0; i < puzzle.Cells.size(); ++i)
+        marks += QString::number(i < puzzle.Solve.Marks.size() ? puzzle.Solve.Marks[i] : 0, 16);
+    return marks;
 }
 
 QString Notice(TPlayer &p)
@@ -231,22 +292,198 @@ private slots:
         QCOMPARE(Notice(p), QString());
     }
 
-    // Ctrl+Shift+S belongs to the desktop application: a puzzle program
-    // opens no dialog and its letters stay.
-    void puzzleProgramHasNoSaveAs()
+    // Save writes into the file that was opened, in its own format: typed,
+    // pencilled, checked and revealed letters and the time. Opened again
+    // without the letters RunKelvo keeps, the file shows the same grid,
+    // marks and time. Each format keeps the marks it has a place for.
+    void saveIntoTheOpenedFileAndOpenItAgain_data()
     {
+        QTest::addColumn<TSourceKind>("kind");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("marks"); // the marks the file keeps, as WindowMarks
+        // CAZ / .#. / BE.: A typed over a wrong X (checked), Z marked wrong,
+        // B pencilled, E revealed.
+        QTest::newRow(".puz") << TSourceKind::Puz << "cat.puz" << "082000040";
+        QTest::newRow(".ipuz") << TSourceKind::Ipuz << "cat.ipuz" << "000000000";
+        QTest::newRow(".jpz") << TSourceKind::Jpz << "cat.jpz" << "000000040";
+    }
+
+    void saveIntoTheOpenedFileAndOpenItAgain()
+    {
+        QFETCH(TSourceKind, kind);
+        QFETCH(QString, name);
+        QFETCH(QString, marks);
+        const std::unique_ptr<QTemporaryDir> folder = NewTempDir();
+        const QString path = folder->filePath(name);
+        const std::optional<TFullPuzzle> opened = CatFile(path, kind);
+        QVERIFY(opened);
+        QStringList entries;
+        {
+            TOpenedFile file(*opened, path);
+            TPlayer &p = file.Desktop.Player;
+            QVERIFY(p.Start());
+            p.Click(1, 1);
+            p.Type(QStringLiteral("CXZ"));
+            Chord(p, Qt::Key_K, Qt::ControlModifier | Qt::ShiftModifier);
+            p.Click(2, 1);
+            p.Type(QStringLiteral("A"));
+            p.Click(1, 3);
+            Chord(p, Qt::Key_E);
+            p.Type(QStringLiteral("B"));
+            Chord(p, Qt::Key_E);
+            Chord(p, Qt::Key_L);
+            QCOMPARE(WindowMarks(p.Form()), QStringLiteral("082000140"));
+            p.Form().PauseClick();
+            p.Form().Timer.Restore({75, false}, TSolveTimer::TClock::now());
+            entries = p.Entries();
+            QCOMPARE(entries, QStringList({QStringLiteral("CAZ"), QStringLiteral(".#."), QStringLiteral("BE.")}));
+            Chord(p, Qt::Key_S);
+            QCOMPARE(Notice(p).left(6 + name.size()), QStringLiteral("Saved ") + name);
+            QCOMPARE(QDir(folder->path()).entryList(QDir::Files | QDir::Hidden), QStringList{name});
+        }
+        const TFullPuzzle back = ReadBack(path, kind);
+        QCOMPARE(FileMarks(back), marks);
+        QCOMPARE(back.Solve.Seconds, 75);
+        QVERIFY(back.Solve.TimerStopped);
+        ResetGlobals();
+        TDesktop again(back);
+        TPlayer &q = again.Player;
+        QVERIFY(q.Start());
+        QCOMPARE(q.Entries(), entries);
+        QCOMPARE(WindowMarks(q.Form()), marks);
+        QVERIFY(q.Form().Timer.Seconds(TSolveTimer::TClock::now()) >= 75);
+    }
+
+    // A file changed, replaced or removed since it was read is left as it
+    // is, with a message; the letters stay in the window, and Save As still
+    // saves them elsewhere.
+    void fileChangedSinceReadIsLeftAlone_data()
+    {
+        using TChange = std::function<bool(const QString &)>;
+        QTest::addColumn<TChange>("change");
+        QTest::addColumn<QString>("said");
+        QTest::newRow("written by another program")
+            << TChange([](const QString &path) {
+                   QByteArray bytes = Bytes(path);
+                   return WriteBytes(path, bytes + "more");
+               })
+            << "has changed on disk since RunKelvo read it";
+        QTest::newRow("replaced by a new file")
+            << TChange([](const QString &path) {
+                   const QByteArray bytes = Bytes(path);
+                   return WriteBytes(path + QStringLiteral(".new"), bytes)
+                       && ::rename(QFile::encodeName(path + QStringLiteral(".new")).constData(),
+                                   QFile::encodeName(path).constData()) == 0;
+               })
+            << "has changed on disk since RunKelvo read it";
+        QTest::newRow("removed")
+            << TChange([](const QString &path) { return QFile::remove(path); })
+            << "is no longer where it was opened";
+    }
+
+    void fileChangedSinceReadIsLeftAlone()
+    {
+        using TChange = std::function<bool(const QString &)>;
+        QFETCH(TChange, change);
+        QFETCH(QString, said);
+        const std::unique_ptr<QTemporaryDir> folder = NewTempDir();
+        const QString path = folder->filePath(QStringLiteral("cat.puz"));
+        const std::optional<TFullPuzzle> opened = CatFile(path, TSourceKind::Puz);
+        QVERIFY(opened);
+        TOpenedFile file(*opened, path);
+        TPlayer &p = file.Desktop.Player;
+        QVERIFY(p.Start());
+        p.Click(1, 1);
+        p.Type(QStringLiteral("CAT"));
+        QVERIFY(change(path));
+        const QByteArray changed = Bytes(path);
+        const QStringList before = p.Entries();
+        p.Boxes.Expect();
+        Chord(p, Qt::Key_S);
+        QCOMPARE(p.Boxes.Seen.size(), 1);
+        QVERIFY2(p.Boxes.Seen.front().contains(said), qPrintable(p.Boxes.Seen.front()));
+        QCOMPARE(Bytes(path), changed);
+        QCOMPARE(p.Entries(), before);
+        QCOMPARE(Notice(p), QString());
+        QVERIFY(SaveAs(p, folder->path(), QStringLiteral("elsewhere.puz")));
+        QCOMPARE(ReadBack(folder->filePath(QStringLiteral("elsewhere.puz")), TSourceKind::Puz).Entry(3, 1),
+                 std::string("T"));
+    }
+
+    // Closing asks only when letters saved into a file in this run have
+    // changed since: Save saves and closes, Close Without Saving closes and
+    // leaves the file, Cancel keeps the window open.
+    void closingAsksOnlyAfterASave_data()
+    {
+        QTest::addColumn<bool>("saveFirst");
+        QTest::addColumn<bool>("typeAfter");
+        QTest::addColumn<QString>("answer"); // empty when no question is expected
+        QTest::addColumn<bool>("closes");
+        QTest::addColumn<QString>("fileRow1"); // the file's first row after it all
+        QTest::newRow("never saved") << false << true << "" << true << "...";
+        QTest::newRow("saved, nothing since") << true << false << "" << true << "CA.";
+        QTest::newRow("Save") << true << true << "Save" << true << "CAT";
+        QTest::newRow("Close Without Saving") << true << true << "Close Without Saving" << true << "CA.";
+        QTest::newRow("Cancel") << true << true << "Cancel" << false << "CA.";
+    }
+
+    void closingAsksOnlyAfterASave()
+    {
+        QFETCH(bool, saveFirst);
+        QFETCH(bool, typeAfter);
+        QFETCH(QString, answer);
+        QFETCH(bool, closes);
+        QFETCH(QString, fileRow1);
+        const std::unique_ptr<QTemporaryDir> folder = NewTempDir();
+        const QString path = folder->filePath(QStringLiteral("cat.puz"));
+        const std::optional<TFullPuzzle> opened = CatFile(path, TSourceKind::Puz);
+        QVERIFY(opened);
+        TOpenedFile file(*opened, path);
+        TPlayer &p = file.Desktop.Player;
+        QVERIFY(p.Start());
+        p.Click(1, 1);
+        p.Type(QStringLiteral("CA"));
+        if (saveFirst)
+            Chord(p, Qt::Key_S);
+        if (typeAfter)
+            p.Type(QStringLiteral("T"));
+        if (!answer.isEmpty())
+            p.Boxes.Expect(answer);
+        QCOMPARE(p.Form().close(), closes);
+        QCOMPARE(p.Boxes.Seen.size(), answer.isEmpty() ? 0 : 1);
+        const TFullPuzzle back = ReadBack(path, TSourceKind::Puz);
+        QString row1;
+        for (int col = 1; col <= 3; ++col)
+            row1 += back.Entry(col, 1).empty() ? QStringLiteral(".") : QString::fromStdString(back.Entry(col, 1));
+        QCOMPARE(row1, fileRow1);
+    }
+
+    // Ctrl+S and Ctrl+Shift+S belong to the desktop application: a puzzle
+    // program opens no dialog, writes nothing and its letters stay.
+    void puzzleProgramHasNoSave_data()
+    {
+        QTest::addColumn<int>("modifiers");
+        QTest::newRow("Save") << int(Qt::ControlModifier);
+        QTest::newRow("Save As") << int(Qt::ControlModifier | Qt::ShiftModifier);
+    }
+
+    void puzzleProgramHasNoSave()
+    {
+        QFETCH(int, modifiers);
         TPlayer p(MakeRecord(Grid5()));
         QVERIFY(p.Start());
         p.Click(1, 1);
         p.Type(QStringLiteral("AB"));
         const QStringList before = p.Entries();
+        const QStringList files = QDir(p.TmpDir()).entryList(QDir::Files | QDir::Hidden);
         bool shown = false;
-        WithDialog(p, Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier, [&](QFileDialog *dialog) {
+        WithDialog(p, Qt::Key_S, Qt::KeyboardModifiers(modifiers), [&](QFileDialog *dialog) {
             shown = true;
             dialog->reject();
         });
         QVERIFY(!shown);
         QCOMPARE(p.Entries(), before);
+        QCOMPARE(QDir(p.TmpDir()).entryList(QDir::Files | QDir::Hidden), files);
     }
 };
 
