@@ -3,7 +3,7 @@
 # Sourced by ./play and ./test; `ensure_packages PKG...` installs what is missing.
 
 BUILD_PACKAGES=(g++ make cmake ninja-build pkgconf qt6-base-dev libgl-dev libminizip-dev libzip-dev fonts-liberation fonts-dejavu-core)
-TEST_PACKAGES=(ccache xvfb xauth xdotool libx11-dev libxcb1-dev poppler-utils
+TEST_PACKAGES=(ccache strace xvfb xauth xdotool libx11-dev libxcb1-dev poppler-utils
                dpkg-dev binutils desktop-file-utils shared-mime-info xdg-utils libfile-mimeinfo-perl
                appstream lintian file man-db
                dbus-bin dbus-x11 at-spi2-core python3 python3-gi gir1.2-atspi-2.0 python3-pyatspi adwaita-qt6 x11-apps)

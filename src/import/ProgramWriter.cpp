@@ -11,6 +11,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
+#include <random>
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -251,6 +252,66 @@ TIoResult PuzzleAtEnd(const std::string &name, const std::string &bytes, TFullPu
     return {};
 }
 
+namespace {
+// The bytes written and synced in a file of no name in `folder`, which is
+// then linked under an unpredictable name there, `temporary`: a program
+// killed before the link leaves nothing behind, and after it a complete file.
+// `unsupported` when the folder's file system (or a system without /proc)
+// has no such files; the caller then writes a named one.
+TIoResult WriteUnnamed(const std::string &path, const std::filesystem::path &folder, const std::string &bytes,
+                       mode_t mode, std::string &temporary, bool &unsupported)
+{
+    unsupported = false;
+    const int fd = ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        unsupported = errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL;
+        return ErrnoFailure(path, "cannot create a file in " + folder.string(), errno);
+    }
+    if (!WriteAll(fd, bytes) || ::fchmod(fd, mode) != 0 || ::fsync(fd) != 0) {
+        const int err = errno;
+        ::close(fd);
+        return ErrnoFailure(path, "cannot write", err);
+    }
+    const std::string self = "/proc/self/fd/" + std::to_string(fd);
+    const std::string stem = (folder / ("." + std::filesystem::path(path).filename().string() + ".")).string();
+    std::random_device random;
+    int err = EEXIST;
+    for (int attempt = 0; attempt < 100 && err == EEXIST; ++attempt) {
+        temporary = stem + std::to_string(random() % 1000000000u);
+        err = ::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, temporary.c_str(), AT_SYMLINK_FOLLOW) == 0 ? 0 : errno;
+    }
+    ::close(fd);
+    if (err != 0) {
+        temporary.clear();
+        unsupported = err == ENOENT; // no /proc
+        return ErrnoFailure(path, "cannot write", err);
+    }
+    return {};
+}
+
+// The same with a file named at once, for file systems without unnamed
+// files: removed again when anything fails.
+TIoResult WriteNamed(const std::string &path, const std::filesystem::path &folder, const std::string &bytes,
+                     mode_t mode, std::string &temporary)
+{
+    temporary = (folder / ("." + std::filesystem::path(path).filename().string() + ".XXXXXX")).string();
+    const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
+    if (fd < 0) {
+        temporary.clear();
+        return ErrnoFailure(path, "cannot create a file in " + folder.string(), errno);
+    }
+    const bool written = WriteAll(fd, bytes) && ::fchmod(fd, mode) == 0 && ::fsync(fd) == 0;
+    const int writeError = errno;
+    const bool closed = ::close(fd) == 0;
+    if (!written || !closed) {
+        ::unlink(temporary.c_str());
+        temporary.clear();
+        return ErrnoFailure(path, "cannot write", written ? errno : writeError);
+    }
+    return {};
+}
+} // namespace
+
 TIoResult WriteFileAtomically(const std::string &path, const std::string &bytes, mode_t mode)
 {
     const TIoResult replaceable = CheckOutputPath(path);
@@ -259,20 +320,16 @@ TIoResult WriteFileAtomically(const std::string &path, const std::string &bytes,
     namespace fs = std::filesystem;
     const fs::path target(path);
     const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
-    std::string pattern = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
-    const int fd = ::mkostemp(pattern.data(), O_CLOEXEC);
-    if (fd < 0)
-        return ErrnoFailure(path, "cannot create a file in " + folder.string(), errno);
-    const bool written = WriteAll(fd, bytes) && ::fchmod(fd, mode) == 0 && ::fsync(fd) == 0;
-    const int writeError = errno;
-    const bool closed = ::close(fd) == 0;
-    if (!written || !closed) {
-        ::unlink(pattern.c_str());
-        return ErrnoFailure(path, "cannot write", written ? errno : writeError);
-    }
-    if (::rename(pattern.c_str(), path.c_str()) != 0) {
+    std::string temporary;
+    bool unsupported = false;
+    TIoResult written = WriteUnnamed(path, folder, bytes, mode, temporary, unsupported);
+    if (unsupported)
+        written = WriteNamed(path, folder, bytes, mode, temporary);
+    if (!written.Ok)
+        return written;
+    if (::rename(temporary.c_str(), path.c_str()) != 0) {
         const int err = errno;
-        ::unlink(pattern.c_str());
+        ::unlink(temporary.c_str());
         return ErrnoFailure(path, "cannot write", err);
     }
     // The rename lasts through a crash only once the folder is on disk too.

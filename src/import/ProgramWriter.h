@@ -52,11 +52,13 @@ std::string DescribeFileType(mode_t mode);
 // device, a named pipe, a socket, a folder); a regular file or nothing passes.
 TIoResult CheckOutputPath(const std::string &path);
 
-// Writes a new file of an unpredictable name in the target's folder (created
-// exclusively), syncs it, renames it over the target and syncs the folder, so
-// that a failure never leaves a partial file behind: the new file is removed
-// and the target stays as it was. Only a regular file is replaced (see
-// CheckOutputPath).
+// Writes the bytes into a new file in the target's folder, syncs it, renames
+// it over the target and syncs the folder, so that a failure never leaves a
+// partial file behind: the target stays as it was. The new file has no name
+// until it is whole, so that a program killed while writing leaves nothing
+// (where the file system cannot do that, it takes an unpredictable name,
+// created exclusively, and is removed on failure). Only a regular file is
+// replaced (see CheckOutputPath).
 TIoResult WriteFileAtomically(const std::string &path, const std::string &bytes, mode_t mode);
 
 // The mode of a file written for the user to keep (a crossword file): the

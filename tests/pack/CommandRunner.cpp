@@ -19,7 +19,11 @@ TRun RunPacker(const QString &folder, const QStringList &arguments, const TStrea
         process.setStandardOutputFile(streams.OutputFile, QIODevice::Append);
     if (!streams.ErrorFile.isEmpty())
         process.setStandardErrorFile(streams.ErrorFile, QIODevice::Append);
-    process.start(QStringLiteral(PACKER_PATH), arguments);
+    if (streams.Wrapper.isEmpty())
+        process.start(QStringLiteral(PACKER_PATH), arguments);
+    else
+        process.start(streams.Wrapper.front(),
+                      streams.Wrapper.mid(1) + QStringList{QStringLiteral(PACKER_PATH)} + arguments);
     process.write(streams.Input);
     process.closeWriteChannel();
     TRun run;

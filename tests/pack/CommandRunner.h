@@ -21,6 +21,9 @@ struct TStreams {
     QString OutputFile; // its standard output goes to this file instead of TRun::Out
     QString ErrorFile;  // likewise its standard error
     int TimeoutMs = 60000; // a run that takes longer is killed and gives Exit -1
+    // A program and its arguments that run the packer (strace injecting a
+    // fault, setpriv as another user); its exit status is taken as the packer's.
+    QStringList Wrapper;
 };
 TRun RunPacker(const QString &folder, const QStringList &arguments, const TStreams &streams);
 
