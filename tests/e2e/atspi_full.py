@@ -210,7 +210,8 @@ def scrambled_file(pack, player, fixtures):
 def half_solved_puz(pack, player, fixtures):
     """A .puz another player saved half solved opens where it was left: the
     letters of its player grid (plain letters, though the solution is
-    scrambled), the square its GEXT section marks wrong, and its time."""
+    scrambled), the square its GEXT section marks wrong, and its time; File >
+    Save and the question on closing write the letters back into it."""
     with open(os.path.join(fixtures, "scrambled.puz"), "rb") as source:
         data = bytearray(source.read())
     start = data.find(b"ACROSS&DOWN\0") - 2
@@ -237,7 +238,26 @@ def half_solved_puz(pack, player, fixtures):
                               if (fresh_name(n) or "").startswith("Solving time ")] or None,
                      "the solving time", idle=pump)
     check(re.match(r"^Solving time 1\d:\d\d", shown[0]), "the time reads %r, not 10 minutes and more" % shown[0])
-    solver.quit()
+    # Ctrl+S saves into the file itself; letters typed after it make Ctrl+Q
+    # ask, and Return (Save) saves them too before the window closes.
+    solver.click(1, 4)
+    solver.type("n")
+    solver.keys("ctrl+s")
+    wait_for(lambda: [n for n in walk(solver.app, []) if fresh_name(n) == "Saved halfsolved.puz"] or None,
+             "the notice of the save", idle=pump)
+    with open(path, "rb") as saved:
+        check(saved.read()[state:state + 5] == b"CRXN-", "Ctrl+S did not save the letters into the file")
+    solver.type("e")
+    solver.keys("ctrl+q")
+    asked = solver.box_text()
+    check(asked == "Save your letters in \u201chalfsolved.puz\u201d before closing?", "closing asked %r" % asked)
+    solver.close_box()
+    check(solver.process.wait(20) == 0, "the player did not end well after saving")
+    with open(path, "rb") as saved:
+        data = saved.read()
+    check(data[state:state + 5] == b"CRXNE", "closing did not save the letters: %r" % data[state:state + 5])
+    check(b"LTIM" in data and b"GEXT" in data, "the saved file lost its time or its marks")
+    wait_for(lambda: application("RunKelvo") is None, "the player to leave the bus", idle=pump)
 
 
 BARRED_JPZ = """<?xml version="1.0" encoding="UTF-8"?>
