@@ -127,14 +127,10 @@ std::string FormatHelpLine(unsigned help)
 
 unsigned ParseHelpLine(const std::string &line)
 {
-    std::string text = line;
-    if (!text.empty() && text.back() == '\n')
-        text.pop_back();
-    if (!text.empty() && text.back() == '\r')
-        text.pop_back();
     unsigned help = 0;
-    if (text.compare(0, HELP_LINE_PREFIX.size(), HELP_LINE_PREFIX) != 0
-        || !ParseHelpText(text.substr(HELP_LINE_PREFIX.size()), help))
+    const size_t end = line.find_first_of("\r\n");
+    if (line.compare(0, HELP_LINE_PREFIX.size(), HELP_LINE_PREFIX) != 0
+        || !ParseHelpText(line.substr(HELP_LINE_PREFIX.size(), end - std::min(end, HELP_LINE_PREFIX.size())), help))
         return 0;
     return help;
 }
