@@ -172,6 +172,7 @@ void TRunKelvoForm1::EnterText(const std::string &text, bool literal)
     } else if (!literal && work.Ch == "\r") {
         work.Ch = work.OwnContent();
     } else if (!literal && work.Ch == "+") {
+        NoteHelp(HELP_REVEAL);
         work.Ch = FullPuzzle.Answer(work.Col, work.Row);
     }
     // A typed letter takes the pencil's colour; one that stays (Backspace,

@@ -75,16 +75,20 @@ void TRunKelvoForm1::CheckSquareClick()
 {
     if (SolutionMissing())
         return;
-    if (const auto square = CurrentSquare())
+    if (const auto square = CurrentSquare()) {
+        NoteHelp(HELP_CHECK);
         MarkWrong({*square});
+    }
 }
 
 void TRunKelvoForm1::CheckWordClick()
 {
     if (SolutionMissing())
         return;
-    if (const auto word = CurrentWord())
+    if (const auto word = CurrentWord()) {
+        NoteHelp(HELP_CHECK);
         MarkWrong(SquaresOfWord(FullPuzzle, *word));
+    }
 }
 
 void TRunKelvoForm1::MarkWrong(const std::vector<TCell> &squares)
@@ -133,6 +137,8 @@ bool TRunKelvoForm1::IsInSelectedWord(int col, int row) const
 
 void TRunKelvoForm1::FillSquares(const std::vector<TCell> &squares, bool reveal)
 {
+    if (reveal)
+        NoteHelp(HELP_REVEAL);
     History.Begin();
     for (const TCell &square : squares)
         StoreEntry(square.Col, square.Row, reveal ? FullPuzzle.Answer(square.Col, square.Row) : std::string(), false,
@@ -187,6 +193,7 @@ void TRunKelvoForm1::ClearIncorrectClick()
     FinishRebus();
     if (SolutionMissing())
         return;
+    NoteHelp(HELP_CHECK);
     const std::vector<TCell> wrong = WrongSquares(FullPuzzle);
     if (wrong.empty())
         Notify(QStringLiteral("No letter is wrong: nothing to clear."));

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 // The printing module, runkelvo-print.so: the printed page, the PDF writer
-// and Qt's print dialog, with Qt Print Support, and File > Save As. The
-// player loads it only when asked to print or to save, so that the player
-// itself, and every puzzle program made from it, neither links Qt Print
+// and Qt's print dialog, with Qt Print Support, File > Save As and View >
+// Statistics. The player loads it only when asked for one of them, so that
+// the player itself, and every puzzle program made from it, neither links Qt Print
 // Support nor grows. The module and the player come from one build: the
 // player takes only a module of its own version.
 #pragma once
@@ -38,12 +38,18 @@ void RunKelvoPrintDialog(QWidget *parent, const TFullPuzzle *puzzle);
 // x.puz"), empty when nothing was saved.
 void RunKelvoSave(QWidget *parent, const TFullPuzzle *saved, const char *packer, QString *path,
                   const QString *startFolder, const QString *name, QString *notice);
+// View > Statistics: the record of solves at `recordPath` (logic/SolveRecord.h)
+// in a window, newest first, with its summary overall and by grid size. A
+// record that cannot be read shows as empty, with one sentence on standard
+// error, and is left as it is.
+void RunKelvoStatistics(QWidget *parent, const char *recordPath);
 }
 
 using TRunKelvoPrintVersion = decltype(&RunKelvoPrintVersion);
 using TRunKelvoPdfCommand = decltype(&RunKelvoPdfCommand);
 using TRunKelvoPrintDialog = decltype(&RunKelvoPrintDialog);
 using TRunKelvoSave = decltype(&RunKelvoSave);
+using TRunKelvoStatistics = decltype(&RunKelvoStatistics);
 
 // The pages as a PDF file at `path`, on A4 or the locale's Letter paper; the
 // file is replaced only when the whole PDF is written. False, with `error`

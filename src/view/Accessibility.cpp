@@ -13,14 +13,20 @@
 
 namespace {
 
+// No squares while the pause cover hides the puzzle.
+bool GridShown()
+{
+    return CellSize >= 1 && !(RunKelvoForm1 && RunKelvoForm1->Covered);
+}
+
 int ColumnsNow()
 {
-    return CellSize >= 1 ? FullPuzzle.Width : 0;
+    return GridShown() ? FullPuzzle.Width : 0;
 }
 
 int RowsNow()
 {
-    return CellSize >= 1 ? FullPuzzle.Height : 0;
+    return GridShown() ? FullPuzzle.Height : 0;
 }
 
 // Whether (col, row) lies in the highlighted part of the selected word.

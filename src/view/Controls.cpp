@@ -325,6 +325,12 @@ void TClueListBox::ClearCaret()
     viewport()->update();
 }
 
+void TClueListBox::HideTexts(bool hide)
+{
+    for (int i = 0; i < EntryCount(); ++i)
+        item(i)->setText(hide ? QString() : PuzzleText(Entries[size_t(i)]));
+}
+
 void TClueListBox::mousePressEvent(QMouseEvent *event)
 {
     // Only the left button selects, and only on an entry: the space below the

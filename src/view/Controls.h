@@ -138,6 +138,9 @@ public:
     void SetItemIndex(int n);
     // Moves the caret (the entry with the focus rectangle) to no entry.
     void ClearCaret();
+    // With `hide` the entries' texts are taken from what screen readers
+    // are given (the list still draws them); without, they are given back.
+    void HideTexts(bool hide);
 
     std::function<void(TClueListBox *, int, int &)> OnMeasureItem;
     std::function<void(TClueListBox *, int, const QRect &, TListCanvas &)> OnDrawItem;

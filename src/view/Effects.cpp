@@ -40,6 +40,7 @@ void TRunKelvoForm1::ScoreBtnClick()
         Celebrate();
         return;
     }
+    NoteHelp(HELP_CHECK);
     ShowMessage(QStringLiteral("There are errors in the solution !"));
     if (!Closing)
         MarkErrors();
@@ -67,8 +68,10 @@ void TRunKelvoForm1::ShowSolution()
 
 void TRunKelvoForm1::RevealBtnMouseDown()
 {
-    if (FullPuzzle.Width >= 1 && !SolutionMissing())
+    if (FullPuzzle.Width >= 1 && !SolutionMissing()) {
+        NoteHelp(HELP_SOLUTION);
         ShowSolution();
+    }
 }
 
 void TRunKelvoForm1::RevealBtnMouseUp()
@@ -101,7 +104,12 @@ void TRunKelvoForm1::Celebrate()
 {
     if (FullPuzzle.Width < 1)
         return;
+    // Only the celebration that ends the solve is recorded, not a Check
+    // Answers of the grid already solved.
+    const bool ending = !Timer.IsSolved();
     TimerEvent(TTimerEvent::Solved);
+    if (ending)
+        RecordSolve();
     TCanvas &canvas = GridBox->Canvas();
     SavedFontColour = canvas.FontColorValue();
     canvas.SetBrushStyle(TBrushStyle::Clear);

@@ -137,6 +137,8 @@ const TMenuItem MENU_ITEMS[] = {
     {nullptr, "&Timer", "", nullptr},
     {nullptr, "P&ause", "Ctrl+Shift+P", &TRunKelvoForm1::PauseClick},
     {nullptr, "&Skip Filled Squares", "", nullptr},
+    {nullptr, nullptr, nullptr, nullptr},
+    {nullptr, "Stat&istics…", "", &TRunKelvoForm1::StatisticsClick},
     {"&Help", "&Help", "F1", &TRunKelvoForm1::HelpBtnClick},
     {nullptr, "&About RunKelvo", "", &TRunKelvoForm1::AboutClick},
 };
@@ -198,6 +200,7 @@ void TRunKelvoForm1::AddMenuBar()
     });
 
     AddTimeLabel();
+    WatchFocusForCover();
     TimeLabel->setVisible(shown->isChecked());
     QObject::connect(shown, &QAction::toggled, this, [this](bool on) {
         TimeLabel->setVisible(on);
@@ -291,6 +294,8 @@ void TRunKelvoForm1::AutoCheckClick()
         return;
     FinishRebus();
     AutoCheck = !AutoCheck;
+    if (AutoCheck)
+        NoteHelp(HELP_AUTOCHECK);
     AutoCheckAction->setChecked(AutoCheck);
     Settings().setValue(QLatin1String(AUTOCHECK_SETTING), AutoCheck);
     // Switched off, it takes back its own marks and leaves those of the checks.

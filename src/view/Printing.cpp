@@ -51,33 +51,42 @@ QLibrary *PrintModule(const QString &ownFolder, QString &error)
 }
 } // namespace
 
-void PrintPuzzle(QWidget *parent, const TFullPuzzle &puzzle)
+namespace {
+// The module's function `name` for the desktop application, or null after a
+// message box titled `title` has said that `cannot`, and why.
+QFunctionPointer ModuleFunction(QWidget *parent, const char *name, const QString &title, const char *cannot)
 {
     QString error;
     QLibrary *module = PrintModule(QCoreApplication::applicationDirPath(), error);
-    const auto dialog = module ? reinterpret_cast<TRunKelvoPrintDialog>(module->resolve("RunKelvoPrintDialog")) : nullptr;
-    if (!dialog) {
-        QMessageBox::warning(parent, QStringLiteral("Print Puzzle"),
-                             QStringLiteral("The puzzle cannot be printed: %1.").arg(error));
-        return;
-    }
-    dialog(parent, &puzzle);
+    const QFunctionPointer function = module ? module->resolve(name) : nullptr;
+    if (!function)
+        QMessageBox::warning(parent, title, QStringLiteral("%1: %2.").arg(QLatin1String(cannot), error));
+    return function;
+}
+} // namespace
+
+void PrintPuzzle(QWidget *parent, const TFullPuzzle &puzzle)
+{
+    if (const auto dialog = reinterpret_cast<TRunKelvoPrintDialog>(
+            ModuleFunction(parent, "RunKelvoPrintDialog", QStringLiteral("Print Puzzle"), "The puzzle cannot be printed")))
+        dialog(parent, &puzzle);
 }
 
 QString SaveThroughModule(QWidget *parent, const TFullPuzzle &saved, const std::string &packer, QString &path,
                           const QString &startFolder, const QString &name)
 {
-    QString error;
-    QLibrary *module = PrintModule(QCoreApplication::applicationDirPath(), error);
-    const auto save = module ? reinterpret_cast<TRunKelvoSave>(module->resolve("RunKelvoSave")) : nullptr;
-    if (!save) {
-        QMessageBox::warning(parent, QStringLiteral("RunKelvo"),
-                             QStringLiteral("The puzzle cannot be saved: %1.").arg(error));
-        return {};
-    }
     QString notice;
-    save(parent, &saved, packer.c_str(), &path, &startFolder, &name, &notice);
+    if (const auto save = reinterpret_cast<TRunKelvoSave>(
+            ModuleFunction(parent, "RunKelvoSave", QStringLiteral("RunKelvo"), "The puzzle cannot be saved")))
+        save(parent, &saved, packer.c_str(), &path, &startFolder, &name, &notice);
     return notice;
+}
+
+void ShowStatisticsThroughModule(QWidget *parent, const std::string &recordPath)
+{
+    if (const auto statistics = reinterpret_cast<TRunKelvoStatistics>(
+            ModuleFunction(parent, "RunKelvoStatistics", QStringLiteral("Statistics"), "The statistics cannot be shown")))
+        statistics(parent, recordPath.c_str());
 }
 
 int RunPdfCommand(const TCommandLine &command, const std::string &ownProgram, char *argv0)

@@ -27,6 +27,11 @@ void PrintPuzzle(QWidget *parent, const TFullPuzzle &puzzle);
 QString SaveThroughModule(QWidget *parent, const TFullPuzzle &saved, const std::string &packer, QString &path,
                           const QString &startFolder, const QString &name);
 
+// View > Statistics through the module: the record of solves at
+// `recordPath` in a window. When the module cannot be loaded, a message box
+// says why.
+void ShowStatisticsThroughModule(QWidget *parent, const std::string &recordPath);
+
 // RunKelvo --pdf OUT [--with-letters] FILE, before any application object
 // exists: the module does it all (see RunKelvoPdfCommand). When the module
 // cannot be loaded, one line on standard error says why and the status is

@@ -294,6 +294,8 @@ void TRunKelvoForm1::FormShow()
     if (AutoCheckAction) {
         AutoCheckAction->setEnabled(FullPuzzle.HasSolution);
         AutoCheck = AutoCheckAction->isChecked() && FullPuzzle.HasSolution;
+        if (AutoCheck)
+            NoteHelp(HELP_AUTOCHECK);
         AutoMarkAll();
     }
     UpdateHintAction();
@@ -481,7 +483,7 @@ void TRunKelvoForm1::RepaintClueBar()
 {
     ClueBar->repaint();
     UpdateHintAction();
-    const QString shown = ClueBarShown();
+    const QString shown = Covered ? QString() : ClueBarShown();
     if (ClueBar->accessibleName() != shown)
         ClueBar->setAccessibleName(shown);
 }
@@ -815,8 +817,14 @@ bool TRunKelvoForm1::eventFilter(QObject *watched, QEvent *event)
         EndKeyReveal();
         TimerEvent(TTimerEvent::Deactivate);
     }
-    if (watched == this && type == QEvent::WindowActivate && !isMinimized())
+    if (watched == this && type == QEvent::WindowActivate && !isMinimized()) {
+        EverActive = true;
         TimerEvent(TTimerEvent::Activate);
+    }
+    if (watched == PauseCover && type == QEvent::MouseButtonPress) {
+        EndPauseCover();
+        return true;
+    }
     if (watched == this && type == QEvent::WindowStateChange && isMinimized())
         TimerEvent(TTimerEvent::Deactivate);
     if ((type != QEvent::KeyPress && type != QEvent::KeyRelease) || Closing || !watched->isWidgetType())
@@ -827,6 +835,17 @@ bool TRunKelvoForm1::eventFilter(QObject *watched, QEvent *event)
         return HelpForm->KeyFromSolver(*keyEvent);
     if (widget->window() != this)
         return false;
+    // Any key but a lone Shift, Ctrl, Alt or the like ends the pause, and
+    // does nothing else.
+    if (Covered) {
+        const int key = keyEvent->key();
+        // Shift, Control, Meta, Alt and the locks come in a row.
+        const bool modifier = (key >= Qt::Key_Shift && key <= Qt::Key_ScrollLock) || key == Qt::Key_AltGr
+            || key == Qt::Key_Super_L || key == Qt::Key_Super_R;
+        if (type == QEvent::KeyPress && !modifier && !keyEvent->isAutoRepeat())
+            EndPauseCover();
+        return true;
+    }
     if (type == QEvent::KeyRelease)
         return ToolKeyUp(*keyEvent);
     if (ToolKeyDown(*keyEvent, widget))

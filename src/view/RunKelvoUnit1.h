@@ -8,6 +8,7 @@
 #include "logic/ClueWrap.h"
 #include "logic/MoveHistory.h"
 #include "logic/PencilMarks.h"
+#include "logic/SolveRecord.h"
 #include "logic/SolveTimer.h"
 #include "logic/WordSquares.h"
 #include "puzzle/FileStamp.h"
@@ -228,6 +229,33 @@ public:
     std::string TimePath;
     QLabel *TimeLabel = nullptr;
     QTimer *TimeTick = nullptr;
+
+    // The pause cover (desktop application, unless the setting
+    // PauseHidesPuzzle is false): while Pause holds the time, or another
+    // program has taken the focus from a window that had it, one plain cover
+    // over everything below the menu bar says "Paused", and screen readers
+    // get no letter and no clue. A key or a click ends a Pause; the focus
+    // coming back ends the other. Solved puzzles are never covered.
+    void UpdatePauseCover();
+    void EndPauseCover();
+    // Follows the focus among the application's windows (from AddMenuBar).
+    void WatchFocusForCover();
+    bool Covered = false;
+    // The window has had the focus at least once.
+    bool EverActive = false;
+    QLabel *PauseCover = nullptr;
+
+    // What the solver used during the solve (HELP_CHECK and the others of
+    // logic/SolveRecord.h), kept beside the progress file as TimePath is.
+    unsigned HelpUsed = 0;
+    std::string HelpPath;
+    void NoteHelp(unsigned what);
+    // The celebration that ends a solve adds its line to the record of
+    // solves (desktop application).
+    void RecordSolve();
+    std::string SolveRecordPath() const;
+    // View > Statistics: the record of solves in a window of the module.
+    void StatisticsClick();
     // Zoom and a window that resizes (desktop application). ActualCell is
     // the squares' side the window of a puzzle program gives; 0 in one.
     int ActualCell = 0;

@@ -2,7 +2,8 @@
 // The solving time: counted while the window is active and the puzzle not
 // solved, kept beside the letters (TITLE.ANTXS.time) so that the letters'
 // own file stays as it always was, and shown at the right of the desktop
-// application's menu bar.
+// application's menu bar. The desktop application keeps what the solver used
+// during the solve beside it too (TITLE.ANTXS.help).
 #include "RunKelvoUnit1.h"
 
 #include "puzzle/ProgressFile.h"
@@ -40,6 +41,12 @@ void TRunKelvoForm1::RestoreSolvingTime(const std::string &progressPath)
     TimePath = progressPath.empty() ? std::string() : progressPath + ".time";
     if (TimePath.empty())
         return;
+    // What the solver used so far in the solve, kept the same way
+    // (desktop application only).
+    HelpPath = MenuBar ? progressPath + ".help" : std::string();
+    if (!HelpPath.empty())
+        if (const auto line = FirstLine(HelpPath))
+            HelpUsed |= ParseHelpLine(*line);
     if (const auto line = FirstLine(TimePath))
         if (const auto saved = ParseTimerLine(*line))
             Timer.Restore(*saved, Now());
@@ -73,6 +80,7 @@ void TRunKelvoForm1::TimerEvent(TTimerEvent what)
     if (wasCounting && !Timer.IsCounting())
         SaveSolvingTime();
     ShowSolvingTime();
+    UpdatePauseCover();
 }
 
 void TRunKelvoForm1::PauseClick()

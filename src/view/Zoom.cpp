@@ -168,6 +168,7 @@ void TRunKelvoForm1::resizeEvent(QResizeEvent *event)
     if (MenuBar)
         MenuBar->resize(width(), MenuBar->height());
     PlaceTimeLabel();
+    UpdatePauseCover();
     if (ActualCell < 1 || event->size() == ArrangedSize)
         return;
     // Dragged or maximised: the largest squares that fit.

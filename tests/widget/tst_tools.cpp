@@ -91,6 +91,7 @@ void ToolsTest::desktopMenuBarHoldsEveryToolWithItsKey_data()
         {"View", "Timer", ""},
         {"View", "Pause", "Ctrl+Shift+P"},
         {"View", "Skip Filled Squares", ""},
+        {"View", "Statistics…", ""},
         {"Help", "Help", "F1"},
         {"Help", "About RunKelvo", ""},
     };
