@@ -836,8 +836,8 @@ private:
 
     // The "saved" grid: a row a line, indented one step further than its
     // key, when the key begins a line; else on one line. Squares that read
-    // as they should keep the file's value.
-    std::string SavedGrid(const std::string &blanksBefore) const
+    // as they should keep the file's value; `kept` tells when all do.
+    std::string SavedGrid(const std::string &blanksBefore, bool &kept) const
     {
         const QJsonValue saved = Root.value("saved");
         const QJsonArray oldRows = saved.toArray();
@@ -848,6 +848,7 @@ private:
         const std::string indent = lineBreak == std::string::npos ? std::string() : blanksBefore.substr(lineBreak + 1);
         const std::string rowIndent = indent + (indent.empty() ? "    " : indent);
         std::string grid = "[";
+        kept = shaped;
         for (int row = 1; row <= Puzzle.Height; ++row) {
             const QJsonArray oldRow = shaped ? oldRows.at(row - 1).toArray() : QJsonArray();
             grid += std::string(row > 1 ? "," : "") + (lineBreak == std::string::npos ? (row > 1 ? " " : "") : "\n" + rowIndent) + "[";
@@ -860,6 +861,7 @@ private:
                     value = shaped ? old : cell.Void ? QJsonValue() : QJsonValue(Block);
                 else if (shaped && (cell.Given || SolverEntryText(SavedSquareText(old, Block)).value_or("") == Entry(index)))
                     value = old;
+                kept = kept && value == old;
                 grid += (col > 1 ? ", " : "") + JsonText(value);
             }
             grid += "]";
@@ -877,7 +879,10 @@ private:
             const TJsonMember &member = Members[i];
             if (member.Key == "saved") {
                 hasSaved = true;
-                edits.push_back({member.ValueAt, member.ValueEnd - member.ValueAt, SavedGrid(BlanksBefore(member.KeyAt))});
+                bool kept = false;
+                const std::string grid = SavedGrid(BlanksBefore(member.KeyAt), kept);
+                if (!kept)
+                    edits.push_back({member.ValueAt, member.ValueEnd - member.ValueAt, grid});
             } else if (member.Key == IPUZ_SOLVE_FIELD) {
                 hasField = true;
                 if (!field.isEmpty())
@@ -891,8 +896,9 @@ private:
         // Members the file lacks follow its last one, spaced as it is.
         std::vector<std::pair<std::string, std::string>> added;
         const std::string blanks = Members.empty() ? std::string() : BlanksBefore(Members.back().KeyAt);
+        bool kept = false;
         if (!hasSaved && Puzzle.HasSolverLetters())
-            added.emplace_back("saved", SavedGrid(blanks));
+            added.emplace_back("saved", SavedGrid(blanks, kept));
         if (!hasField && !field.isEmpty())
             added.emplace_back(IPUZ_SOLVE_FIELD, fieldText);
         if (!added.empty()) {
