@@ -851,7 +851,8 @@ private:
         kept = shaped;
         for (int row = 1; row <= Puzzle.Height; ++row) {
             const QJsonArray oldRow = shaped ? oldRows.at(row - 1).toArray() : QJsonArray();
-            grid += std::string(row > 1 ? "," : "") + (lineBreak == std::string::npos ? (row > 1 ? " " : "") : "\n" + rowIndent) + "[";
+            const std::string before = lineBreak == std::string::npos ? (row > 1 ? " " : "") : "\n" + rowIndent;
+            grid += std::string(row > 1 ? "," : "") + before + "[";
             for (int col = 1; col <= Puzzle.Width; ++col) {
                 const size_t index = Puzzle.Index(col, row);
                 const TFullCell &cell = Puzzle.Cells[index];
@@ -859,7 +860,8 @@ private:
                 QJsonValue value = QString::fromStdString(Entry(index));
                 if (cell.Black)
                     value = shaped ? old : cell.Void ? QJsonValue() : QJsonValue(Block);
-                else if (shaped && (cell.Given || SolverEntryText(SavedSquareText(old, Block)).value_or("") == Entry(index)))
+                else if (shaped
+                         && (cell.Given || SolverEntryText(SavedSquareText(old, Block)).value_or("") == Entry(index)))
                     value = old;
                 kept = kept && value == old;
                 grid += (col > 1 ? ", " : "") + JsonText(value);
@@ -890,7 +892,8 @@ private:
                 else if (i > 0)
                     edits.push_back({Members[i - 1].ValueEnd, member.ValueEnd - Members[i - 1].ValueEnd, ""});
                 else
-                    edits.push_back({member.KeyAt, (i + 1 < Members.size() ? Members[i + 1].KeyAt : member.ValueEnd) - member.KeyAt, ""});
+                    edits.push_back(
+                        {member.KeyAt, (i + 1 < Members.size() ? Members[i + 1].KeyAt : member.ValueEnd) - member.KeyAt, ""});
             }
         }
         // Members the file lacks follow its last one, spaced as it is.
@@ -902,11 +905,12 @@ private:
         if (!hasField && !field.isEmpty())
             added.emplace_back(IPUZ_SOLVE_FIELD, fieldText);
         if (!added.empty()) {
-            const std::string colon = Members.empty() ? std::string(": ")
-                                                      : Original.substr(Members.back().KeyEnd, Members.back().ValueAt - Members.back().KeyEnd);
+            const TJsonMember *last = Members.empty() ? nullptr : &Members.back();
+            const std::string colon = last ? Original.substr(last->KeyEnd, last->ValueAt - last->KeyEnd) : ": ";
             TByteEdit edit{Members.empty() ? Open + 1 : Members.back().ValueEnd, 0, std::string()};
             for (const auto &[key, value] : added)
-                edit.Text += (edit.Text.empty() && Members.empty() ? "" : "," + blanks) + "\"" + key + "\"" + colon + value;
+                edit.Text +=
+                    (edit.Text.empty() && Members.empty() ? "" : "," + blanks) + "\"" + key + "\"" + colon + value;
             edits.push_back(edit);
         }
         if (!ApplyByteEdits(Original, edits, Result.Bytes)) {

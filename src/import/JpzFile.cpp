@@ -1020,7 +1020,7 @@ private:
         for (const std::string &character : SplitUtf8(value).value_or(std::vector<std::string>{})) {
             const auto byte = static_cast<unsigned char>(character[0]);
             if (character.size() > 1 && References)
-                out += "&#" + std::to_string(static_cast<unsigned long>(QString::fromStdString(character).toUcs4().value(0))) + ";";
+                out += "&#" + std::to_string(QString::fromStdString(character).toUcs4().value(0)) + ";";
             else if (byte == '\t' || byte == '\n' || byte == '\r')
                 out += "&#" + std::to_string(byte) + ";";
             else
@@ -1081,7 +1081,8 @@ private:
                 else
                     Set(cell, "solve-state", entry);
             }
-            const bool revealed = LowerAscii(TrimBlanks(AttributeValue(Xml, cell.Attribute("solve-status")))) == "revealed";
+            const std::string status = AttributeValue(Xml, cell.Attribute("solve-status"));
+            const bool revealed = LowerAscii(TrimBlanks(status)) == "revealed";
             const bool reveal = !entry.empty() && (SolveMark(Puzzle, *x, *y) & SOLVE_REVEALED);
             if (reveal && !revealed)
                 Set(cell, "solve-status", "revealed");

@@ -256,8 +256,8 @@ std::string ZipSingleMember(const TZipMember &member, const std::string &content
         data.resize(stream.total_out);
         deflateEnd(&stream);
     }
-    const uint32_t crc =
-        static_cast<uint32_t>(crc32(0L, reinterpret_cast<const Bytef *>(content.data()), static_cast<uInt>(content.size())));
+    const auto *bytes = reinterpret_cast<const Bytef *>(content.data());
+    const auto crc = static_cast<uint32_t>(crc32(0L, bytes, static_cast<uInt>(content.size())));
     // The fields the local header and the central directory share, from
     // "version needed" to the name's length.
     std::string common;
