@@ -25,7 +25,8 @@ constexpr const char *IPUZ_SOLVE_FIELD = "org.runkelvo.solve";
 
 // Reads the bytes of an ipuz file (a "ipuz(...)" wrapper is allowed) into a
 // finished model. Clue numbers are checked against the player's numbering,
-// and so are the numbers the puzzle grid shows.
+// and so are the numbers the puzzle grid shows. The solve: the letters of
+// "saved", the marks and time of IPUZ_SOLVE_FIELD.
 TImportResult ReadIpuz(const std::string &bytes, const TImportOptions &options);
 
 // The bytes of an ipuz file (version 2, a crossword) of the puzzle and its
