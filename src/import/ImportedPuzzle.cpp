@@ -148,3 +148,17 @@ TWrittenFile WritePuzzleFile(TSourceKind kind, const TFullPuzzle &puzzle)
         return {std::string(), "RunKelvo writes crossword files as .puz, .ipuz and .jpz only", {}};
     }
 }
+
+TWrittenFile WriteSolveIntoFile(TSourceKind kind, const std::string &original, const TFullPuzzle &puzzle)
+{
+    switch (kind) {
+    case TSourceKind::Puz:
+        return WriteSolveIntoPuz(original, puzzle);
+    case TSourceKind::Ipuz:
+        return WriteSolveIntoIpuz(original, puzzle);
+    case TSourceKind::Jpz:
+        return WriteSolveIntoJpz(original, puzzle);
+    default:
+        return {std::string(), "RunKelvo writes a solve into .puz, .ipuz and .jpz files only", {}};
+    }
+}

@@ -52,3 +52,9 @@ TSourceKind WrittenKindOf(const std::string &path);
 // The bytes of a crossword file of that format (Puz, Ipuz or Jpz) for the
 // puzzle and its solve, or the one sentence that says what it cannot hold.
 TWrittenFile WritePuzzleFile(TSourceKind kind, const TFullPuzzle &puzzle);
+
+// The crossword file `original` of that format (Puz, Ipuz or Jpz) with the
+// puzzle's solve written into it, every other byte kept, or the one
+// sentence that says why it cannot take it (WriteSolveIntoPuz and its
+// kin).
+TWrittenFile WriteSolveIntoFile(TSourceKind kind, const std::string &original, const TFullPuzzle &puzzle);

@@ -12,6 +12,7 @@
 #include <QString>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstring>
 #include <map>
@@ -45,6 +46,20 @@ std::string Shown(const QJsonValue &value)
     return json.size() >= 2 ? json.substr(1, json.size() - 2) : json;
 }
 
+// The marks of a square in the solve field: one hexadecimal digit a square,
+// the sum of the SOLVE_ bits.
+constexpr uint8_t IPUZ_MARK_BITS = SOLVE_PENCILLED | SOLVE_WRONG | SOLVE_REVEALED | SOLVE_CHECKED;
+
+// The text a square of a "saved" grid holds, trimmed ("" for none): a string
+// or {"value": string}; the block and "#" hold none.
+std::string SavedSquareText(const QJsonValue &square, const QString &block)
+{
+    const QJsonValue value = square.isObject() ? square.toObject().value("value") : square;
+    if (!value.isString() || value.toString() == block || value.toString() == QStringLiteral("#"))
+        return {};
+    return TrimBlanks(Utf8(value.toString()));
+}
+
 class TIpuzReader {
 public:
     TIpuzReader(const std::string &bytes, const TImportOptions &options, TImportResult &result)
@@ -67,8 +82,10 @@ public:
         WarnKeyUnused(Result, Options);
         CheckShownNumbers(Result.Model.Rows, Labels, Result.Errors);
         FinishImport(Result, Options);
-        if (Result.Ok())
+        if (Result.Ok()) {
             ReadSaved(root.value("saved"));
+            ReadSolveField(root.value(IPUZ_SOLVE_FIELD));
+        }
     }
 
 private:
@@ -298,10 +315,7 @@ private:
             const QJsonArray row = rows.at(static_cast<qsizetype>(r)).toArray();
             for (size_t c = 0; c < Width; ++c) {
                 const QJsonValue square = row.at(static_cast<qsizetype>(c));
-                const QJsonValue value = square.isObject() ? square.toObject().value("value") : square;
-                if (!value.isString() || IsBlock(value) || value.toString() == QStringLiteral("#"))
-                    continue;
-                const std::string text = TrimBlanks(Utf8(value.toString()));
+                const std::string text = SavedSquareText(square, Block);
                 const int row1 = static_cast<int>(r + 1), col1 = static_cast<int>(c + 1);
                 if (!text.empty() && !TakeSavedEntry(Result.Full, col1, row1, text)
                     && Result.Full.IsWhiteInGrid(col1, row1))
@@ -310,6 +324,50 @@ private:
         }
         if (!unreadable.empty())
             Warn("the \"saved\" grid holds what no square takes, left empty: " + unreadable);
+    }
+
+    // RunKelvo's own field (IPUZ_SOLVE_FIELD): the marks, a hexadecimal
+    // digit a square, a string a row, and the solving time. A part that does
+    // not read is left out with a warning.
+    void ReadSolveField(const QJsonValue &field)
+    {
+        if (field.isUndefined() || field.isNull())
+            return;
+        const QJsonObject solve = field.toObject();
+        const std::string name = std::string("the \"") + IPUZ_SOLVE_FIELD + "\" field's ";
+        const QJsonValue marks = solve.value("marks");
+        if (!marks.isUndefined()) {
+            const QJsonArray rows = marks.toArray();
+            std::vector<uint8_t> read(Result.Full.Cells.size(), 0);
+            bool shaped = marks.isArray() && static_cast<size_t>(rows.size()) == Height;
+            for (qsizetype r = 0; shaped && r < rows.size(); ++r) {
+                const QString row = rows.at(r).toString();
+                shaped = rows.at(r).isString() && static_cast<size_t>(row.size()) == Width;
+                for (qsizetype c = 0; shaped && c < row.size(); ++c) {
+                    bool hex = false;
+                    const uint mark = QString(row.at(c)).toUInt(&hex, 16);
+                    shaped = hex && (mark & ~uint(IPUZ_MARK_BITS)) == 0;
+                    const int col1 = static_cast<int>(c + 1), row1 = static_cast<int>(r + 1);
+                    if (shaped && Result.Full.IsWhiteInGrid(col1, row1))
+                        read[Result.Full.Index(col1, row1)] = static_cast<uint8_t>(mark);
+                }
+            }
+            if (!shaped)
+                Warn(name + "marks are not " + std::to_string(Height) + " rows of " + std::to_string(Width)
+                     + " hexadecimal digits; the marks are left out");
+            else if (std::any_of(read.begin(), read.end(), [](uint8_t mark) { return mark != 0; }))
+                Result.Full.Solve.Marks = std::move(read);
+        }
+        const QJsonValue seconds = solve.value("seconds");
+        if (seconds.isUndefined())
+            return;
+        const double whole = seconds.toDouble(-1);
+        if (seconds.isDouble() && whole >= 0 && whole <= INT_MAX && std::floor(whole) == whole) {
+            Result.Full.Solve.Seconds = static_cast<int>(whole);
+            Result.Full.Solve.TimerStopped = solve.value("stopped").toBool();
+        } else {
+            Warn(name + "seconds are not a number of seconds; the solving time starts at 0:00");
+        }
     }
 
     // Whether the file has a clue in any list.
@@ -470,6 +528,29 @@ QString IpuzHtml(const std::string &text)
     return QString::fromStdString(EscapeMarkup(text));
 }
 
+// IPUZ_SOLVE_FIELD's value for the puzzle's solve; empty when it has
+// neither marks nor a time.
+QJsonObject SolveField(const TFullPuzzle &puzzle)
+{
+    QJsonObject field;
+    const std::vector<uint8_t> marks = WhiteSquareMarks(puzzle, IPUZ_MARK_BITS);
+    if (!marks.empty()) {
+        QJsonArray rows;
+        for (int row = 1; row <= puzzle.Height; ++row) {
+            QString digits;
+            for (int col = 1; col <= puzzle.Width; ++col)
+                digits += QString::number(marks[puzzle.Index(col, row)], 16).toUpper();
+            rows.append(digits);
+        }
+        field.insert("marks", rows);
+    }
+    if (puzzle.Solve.Seconds >= 0) {
+        field.insert("seconds", puzzle.Solve.Seconds);
+        field.insert("stopped", puzzle.Solve.TimerStopped);
+    }
+    return field;
+}
+
 } // namespace
 
 TWrittenFile WriteIpuzFile(const TFullPuzzle &puzzle)
@@ -559,12 +640,317 @@ TWrittenFile WriteIpuzFile(const TFullPuzzle &puzzle)
         root.insert("solution", solutionRows);
     root.insert("saved", savedRows);
     root.insert("clues", clues);
+    if (const QJsonObject solve = SolveField(puzzle); !solve.isEmpty())
+        root.insert(IPUZ_SOLVE_FIELD, solve);
     const std::pair<const char *, const std::string *> texts[] = {
         {"title", &puzzle.Title}, {"author", &puzzle.Author}, {"copyright", &puzzle.Copyright}, {"notes", &puzzle.Notes}};
     for (const auto &[key, text] : texts)
         if (!text->empty())
             root.insert(key, IpuzHtml(*text).replace('\n', QStringLiteral("<br>")));
-    NoteMarkupFileLosses(puzzle, result);
+    NoteMarkupFileLosses(puzzle, result, IPUZ_MARK_BITS, true);
     result.Bytes = QJsonDocument(root).toJson(QJsonDocument::Indented).toStdString();
     return result;
+}
+
+namespace {
+// A member of a JSON object where it stands in the bytes.
+struct TJsonMember {
+    std::string Key; // decoded; a character escaped outside ASCII reads as '\x01'
+    size_t KeyAt = 0, KeyEnd = 0, ValueAt = 0, ValueEnd = 0;
+};
+
+bool IsJsonBlank(char c)
+{
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
+
+size_t SkipJsonBlanks(const std::string &json, size_t at)
+{
+    while (at < json.size() && IsJsonBlank(json[at]))
+        ++at;
+    return at;
+}
+
+// Past the closing quote of the string that opens at `at`, its text decoded
+// into `text` when given; npos when it does not close.
+size_t JsonStringEnd(const std::string &json, size_t at, std::string *text = nullptr)
+{
+    for (size_t i = at + 1; i < json.size(); ++i) {
+        if (json[i] == '"')
+            return i + 1;
+        char c = json[i];
+        if (c == '\\') {
+            if (++i >= json.size())
+                return std::string::npos;
+            c = json[i];
+            if (c == 'u') {
+                if (json.size() - i <= 4)
+                    return std::string::npos;
+                const unsigned long code = std::strtoul(json.substr(i + 1, 4).c_str(), nullptr, 16);
+                c = code < 0x80 ? static_cast<char>(code) : '\x01';
+                i += 4;
+            } else {
+                const char *const escapes = "b\bf\fn\nr\rt\t";
+                for (const char *e = escapes; *e; e += 2)
+                    if (*e == c)
+                        c = e[1];
+            }
+        }
+        if (text)
+            *text += c;
+    }
+    return std::string::npos;
+}
+
+// Past the end of the JSON value that opens at `at`: a string, an array or
+// object (nesting counted, not followed), or a number or literal; npos when
+// it does not end.
+size_t JsonValueEnd(const std::string &json, size_t at)
+{
+    if (at >= json.size())
+        return std::string::npos;
+    if (json[at] == '"')
+        return JsonStringEnd(json, at);
+    if (json[at] == '{' || json[at] == '[') {
+        size_t depth = 0;
+        for (size_t i = at; i < json.size(); ++i) {
+            const char c = json[i];
+            if (c == '"') {
+                i = JsonStringEnd(json, i);
+                if (i == std::string::npos)
+                    return i;
+                --i;
+            } else if (c == '{' || c == '[') {
+                ++depth;
+            } else if ((c == '}' || c == ']') && --depth == 0) {
+                return i + 1;
+            }
+        }
+        return std::string::npos;
+    }
+    size_t end = at;
+    while (end < json.size() && !IsJsonBlank(json[end]) && json[end] != ',' && json[end] != '}' && json[end] != ']')
+        ++end;
+    return end == at ? std::string::npos : end;
+}
+
+// The members of the top-level object of an ipuz file (after a BOM and an
+// "ipuz(" wrapper) and where its braces are; false when the bytes do not
+// follow.
+bool ScanTopObject(const std::string &json, size_t &open, size_t &close, std::vector<TJsonMember> &members)
+{
+    size_t at = SkipJsonBlanks(json, json.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0);
+    if (json.compare(at, 5, "ipuz(") == 0)
+        at = SkipJsonBlanks(json, at + 5);
+    if (at >= json.size() || json[at] != '{')
+        return false;
+    open = at;
+    at = SkipJsonBlanks(json, at + 1);
+    if (at < json.size() && json[at] == '}') {
+        close = at;
+        return true;
+    }
+    while (at < json.size() && json[at] == '"') {
+        TJsonMember member;
+        member.KeyAt = at;
+        member.KeyEnd = JsonStringEnd(json, at, &member.Key);
+        at = SkipJsonBlanks(json, member.KeyEnd);
+        if (member.KeyEnd == std::string::npos || at >= json.size() || json[at] != ':')
+            return false;
+        member.ValueAt = SkipJsonBlanks(json, at + 1);
+        member.ValueEnd = JsonValueEnd(json, member.ValueAt);
+        if (member.ValueEnd == std::string::npos)
+            return false;
+        members.push_back(member);
+        at = SkipJsonBlanks(json, member.ValueEnd);
+        if (at < json.size() && json[at] == '}') {
+            close = at;
+            return true;
+        }
+        if (at >= json.size() || json[at] != ',')
+            return false;
+        at = SkipJsonBlanks(json, at + 1);
+    }
+    return false;
+}
+
+// A value as compact JSON.
+std::string JsonText(const QJsonValue &value)
+{
+    const std::string array = QJsonDocument(QJsonArray{value}).toJson(QJsonDocument::Compact).toStdString();
+    return array.substr(1, array.size() - 2);
+}
+
+class TIpuzSolvePatcher {
+public:
+    TIpuzSolvePatcher(const std::string &original, const TFullPuzzle &puzzle) : Original(original), Puzzle(puzzle) {}
+
+    TWrittenFile Patch()
+    {
+        if (Matches() && Scan() && Compose())
+            ReadsBack();
+        if (!Result.Ok())
+            Result.Bytes.clear();
+        return Result;
+    }
+
+private:
+    bool Matches()
+    {
+        const TImportResult read = ReadIpuz(Original, TImportOptions{});
+        if (!read.Ok()) {
+            Result.Error = "the file cannot be read as an ipuz crossword (" + read.Errors.front().Message + ")";
+            return false;
+        }
+        Result.Error = OtherPuzzleError(read.Full, Puzzle);
+        return Result.Ok();
+    }
+
+    bool Scan()
+    {
+        if (!ScanTopObject(Original, Open, Close, Members)) {
+            Result.Error = "the file's JSON object cannot be followed to its end";
+            return false;
+        }
+        const std::string object = Original.substr(Open, Close + 1 - Open);
+        Root = QJsonDocument::fromJson(QByteArray(object.data(), static_cast<qsizetype>(object.size()))).object();
+        if (Root.value("block").isString() && !Root.value("block").toString().isEmpty())
+            Block = Root.value("block").toString();
+        return true;
+    }
+
+    std::string Entry(size_t index) const
+    {
+        return index < Puzzle.Entries.size() ? Puzzle.Entries[index] : std::string();
+    }
+
+    // The blanks before the member that opens at `at`: its line's indent
+    // follows the last line break.
+    std::string BlanksBefore(size_t at) const
+    {
+        size_t start = at;
+        while (start > 0 && IsJsonBlank(Original[start - 1]))
+            --start;
+        return Original.substr(start, at - start);
+    }
+
+    // The "saved" grid: a row a line, indented one step further than its
+    // key, when the key begins a line; else on one line. Squares that read
+    // as they should keep the file's value; `kept` tells when all do.
+    std::string SavedGrid(const std::string &blanksBefore, bool &kept) const
+    {
+        const QJsonValue saved = Root.value("saved");
+        const QJsonArray oldRows = saved.toArray();
+        bool shaped = saved.isArray() && oldRows.size() == Puzzle.Height;
+        for (qsizetype r = 0; shaped && r < oldRows.size(); ++r)
+            shaped = oldRows.at(r).isArray() && oldRows.at(r).toArray().size() == Puzzle.Width;
+        const size_t lineBreak = blanksBefore.rfind('\n');
+        const std::string indent = lineBreak == std::string::npos ? std::string() : blanksBefore.substr(lineBreak + 1);
+        const std::string rowIndent = indent + (indent.empty() ? "    " : indent);
+        std::string grid = "[";
+        kept = shaped;
+        for (int row = 1; row <= Puzzle.Height; ++row) {
+            const QJsonArray oldRow = shaped ? oldRows.at(row - 1).toArray() : QJsonArray();
+            const std::string before = lineBreak == std::string::npos ? (row > 1 ? " " : "") : "\n" + rowIndent;
+            grid += std::string(row > 1 ? "," : "") + before + "[";
+            for (int col = 1; col <= Puzzle.Width; ++col) {
+                const size_t index = Puzzle.Index(col, row);
+                const TFullCell &cell = Puzzle.Cells[index];
+                const QJsonValue old = shaped ? oldRow.at(col - 1) : QJsonValue(QJsonValue::Undefined);
+                QJsonValue value = QString::fromStdString(Entry(index));
+                if (cell.Black)
+                    value = shaped ? old : cell.Void ? QJsonValue() : QJsonValue(Block);
+                else if (shaped
+                         && (cell.Given || SolverEntryText(SavedSquareText(old, Block)).value_or("") == Entry(index)))
+                    value = old;
+                kept = kept && value == old;
+                grid += (col > 1 ? ", " : "") + JsonText(value);
+            }
+            grid += "]";
+        }
+        return grid + (lineBreak == std::string::npos ? "]" : "\n" + indent + "]");
+    }
+
+    bool Compose()
+    {
+        const QJsonObject field = SolveField(Puzzle);
+        const std::string fieldText = JsonText(field);
+        std::vector<TByteEdit> edits;
+        bool hasSaved = false, hasField = false;
+        for (size_t i = 0; i < Members.size(); ++i) {
+            const TJsonMember &member = Members[i];
+            if (member.Key == "saved") {
+                hasSaved = true;
+                bool kept = false;
+                const std::string grid = SavedGrid(BlanksBefore(member.KeyAt), kept);
+                if (!kept)
+                    edits.push_back({member.ValueAt, member.ValueEnd - member.ValueAt, grid});
+            } else if (member.Key == IPUZ_SOLVE_FIELD) {
+                hasField = true;
+                if (!field.isEmpty())
+                    edits.push_back({member.ValueAt, member.ValueEnd - member.ValueAt, fieldText});
+                else if (i > 0)
+                    edits.push_back({Members[i - 1].ValueEnd, member.ValueEnd - Members[i - 1].ValueEnd, ""});
+                else
+                    edits.push_back(
+                        {member.KeyAt, (i + 1 < Members.size() ? Members[i + 1].KeyAt : member.ValueEnd) - member.KeyAt, ""});
+            }
+        }
+        // Members the file lacks follow its last one, spaced as it is.
+        std::vector<std::pair<std::string, std::string>> added;
+        const std::string blanks = Members.empty() ? std::string() : BlanksBefore(Members.back().KeyAt);
+        bool kept = false;
+        if (!hasSaved && Puzzle.HasSolverLetters())
+            added.emplace_back("saved", SavedGrid(blanks, kept));
+        if (!hasField && !field.isEmpty())
+            added.emplace_back(IPUZ_SOLVE_FIELD, fieldText);
+        if (!added.empty()) {
+            const TJsonMember *last = Members.empty() ? nullptr : &Members.back();
+            const std::string colon = last ? Original.substr(last->KeyEnd, last->ValueAt - last->KeyEnd) : ": ";
+            TByteEdit edit{Members.empty() ? Open + 1 : Members.back().ValueEnd, 0, std::string()};
+            for (const auto &[key, value] : added)
+                edit.Text +=
+                    (edit.Text.empty() && Members.empty() ? "" : "," + blanks) + "\"" + key + "\"" + colon + value;
+            edits.push_back(edit);
+        }
+        if (!ApplyByteEdits(Original, edits, Result.Bytes)) {
+            Result.Error = "the file names RunKelvo's solve field twice in a row";
+            return false;
+        }
+        return true;
+    }
+
+    // The file as written gives the puzzle's letters, marks and time back.
+    void ReadsBack()
+    {
+        const TImportResult back = ReadIpuz(Result.Bytes, TImportOptions{});
+        if (!back.Ok()) {
+            Result.Error = "the file would not read once the solve was written into it";
+            return;
+        }
+        if (const std::string square = FirstEntryNotKept(back.Full, Puzzle); !square.empty()) {
+            Result.Error = "the solver's letter in " + square + " cannot be written so that it reads back";
+            return;
+        }
+        TFileSolve expected;
+        expected.Marks = WhiteSquareMarks(Puzzle, IPUZ_MARK_BITS);
+        expected.Seconds = std::max(-1, Puzzle.Solve.Seconds);
+        expected.TimerStopped = Puzzle.Solve.Seconds >= 0 && Puzzle.Solve.TimerStopped;
+        if (!(back.Full.Solve == expected))
+            Result.Error = "the marks or the time cannot be written so that they read back";
+    }
+
+    const std::string &Original;
+    const TFullPuzzle &Puzzle;
+    TWrittenFile Result;
+    size_t Open = 0, Close = 0;
+    std::vector<TJsonMember> Members;
+    QJsonObject Root;
+    QString Block = QStringLiteral("#");
+};
+} // namespace
+
+TWrittenFile WriteSolveIntoIpuz(const std::string &original, const TFullPuzzle &puzzle)
+{
+    return TIpuzSolvePatcher(original, puzzle).Patch();
 }

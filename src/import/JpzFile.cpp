@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <map>
 #include <optional>
 
@@ -684,8 +685,11 @@ TWrittenFile WriteJpzFile(const TFullPuzzle &puzzle)
                     xml += XmlAttribute("background-color", colour);
                 }
                 const std::string entry = index < puzzle.Entries.size() ? puzzle.Entries[index] : std::string();
-                if (!entry.empty() && !cell.Given)
+                if (!entry.empty() && !cell.Given) {
                     xml += XmlAttribute("solve-state", entry);
+                    if (SolveMark(puzzle, col, row) & SOLVE_REVEALED)
+                        xml += XmlAttribute("solve-status", "revealed");
+                }
             }
             for (const auto &[bar, name] : {std::pair{BAR_TOP, "top-bar"}, {BAR_LEFT, "left-bar"},
                                              {BAR_BOTTOM, "bottom-bar"}, {BAR_RIGHT, "right-bar"}})
@@ -718,7 +722,434 @@ TWrittenFile WriteJpzFile(const TFullPuzzle &puzzle)
         list += "</clues>\n";
     }
     xml += lists[0] + lists[1] + "</crossword>\n</rectangular-puzzle>\n</crossword-compiler-applet>\n";
-    NoteMarkupFileLosses(puzzle, result);
+    NoteMarkupFileLosses(puzzle, result, SOLVE_REVEALED, false);
     result.Bytes = std::move(xml);
     return result;
+}
+
+namespace {
+// An attribute of a start tag where it stands in the bytes.
+struct TAttributeSpan {
+    std::string Name; // local: a prefix is not looked at
+    size_t NameAt = 0, ValueAt = 0, ValueEnd = 0;
+    char Quote = '"';
+};
+
+// An element as its start tag stands in the bytes, with its child elements.
+struct TTagSpan {
+    std::string Name; // local
+    size_t AttributesEnd = 0; // past the last attribute, or the name
+    std::vector<TAttributeSpan> Attributes;
+    std::vector<size_t> Children; // indexes of the scan
+
+    const TAttributeSpan *Attribute(const char *name) const
+    {
+        for (const TAttributeSpan &attribute : Attributes)
+            if (attribute.Name == name)
+                return &attribute;
+        return nullptr;
+    }
+};
+
+bool IsXmlBlank(char c)
+{
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
+
+std::string LocalName(const std::string &name)
+{
+    const size_t colon = name.find(':');
+    return colon == std::string::npos ? name : name.substr(colon + 1);
+}
+
+// Past the end of the markup at `at` that closes with `end`; npos when it
+// does not close.
+size_t PastClosing(const std::string &xml, size_t at, const char *end)
+{
+    const size_t found = xml.find(end, at);
+    return found == std::string::npos ? found : found + std::strlen(end);
+}
+
+// Past the '>' that closes the document type declaration at `at`, its
+// internal subset (quoted texts, comments) skipped.
+size_t PastDoctype(const std::string &xml, size_t at)
+{
+    int bracket = 0;
+    for (size_t i = at + 2; i < xml.size(); ++i) {
+        const char c = xml[i];
+        if (xml.compare(i, 4, "<!--") == 0) {
+            i = PastClosing(xml, i + 4, "-->");
+            if (i == std::string::npos)
+                return i;
+            --i;
+        } else if (c == '"' || c == '\'') {
+            i = xml.find(c, i + 1);
+            if (i == std::string::npos)
+                return i;
+        } else if (c == '[') {
+            ++bracket;
+        } else if (c == ']') {
+            --bracket;
+        } else if (c == '>' && bracket <= 0) {
+            return i + 1;
+        }
+    }
+    return std::string::npos;
+}
+
+// The start tag at `at` into `tag`; past its '>', or npos when it does not
+// close. `empty` tells an element without content ("/>").
+size_t ReadStartTag(const std::string &xml, size_t at, TTagSpan &tag, bool &empty)
+{
+    size_t i = at + 1;
+    while (i < xml.size() && !IsXmlBlank(xml[i]) && xml[i] != '/' && xml[i] != '>')
+        ++i;
+    tag.Name = LocalName(xml.substr(at + 1, i - at - 1));
+    tag.AttributesEnd = i;
+    for (;;) {
+        while (i < xml.size() && IsXmlBlank(xml[i]))
+            ++i;
+        if (i >= xml.size())
+            return std::string::npos;
+        if (xml[i] == '>' || xml[i] == '/') {
+            empty = xml[i] == '/';
+            const size_t close = xml.find('>', i);
+            return close == std::string::npos ? close : close + 1;
+        }
+        TAttributeSpan attribute;
+        attribute.NameAt = i;
+        while (i < xml.size() && !IsXmlBlank(xml[i]) && xml[i] != '=' && xml[i] != '/' && xml[i] != '>')
+            ++i;
+        attribute.Name = LocalName(xml.substr(attribute.NameAt, i - attribute.NameAt));
+        while (i < xml.size() && IsXmlBlank(xml[i]))
+            ++i;
+        if (i >= xml.size() || xml[i] != '=')
+            return std::string::npos;
+        ++i;
+        while (i < xml.size() && IsXmlBlank(xml[i]))
+            ++i;
+        if (i >= xml.size() || (xml[i] != '"' && xml[i] != '\''))
+            return std::string::npos;
+        attribute.Quote = xml[i];
+        attribute.ValueAt = i + 1;
+        attribute.ValueEnd = xml.find(attribute.Quote, attribute.ValueAt);
+        if (attribute.ValueEnd == std::string::npos)
+            return std::string::npos;
+        i = tag.AttributesEnd = attribute.ValueEnd + 1;
+        tag.Attributes.push_back(std::move(attribute));
+    }
+}
+
+// The elements of the XML from `at`, their start tags where they stand:
+// tags[0] is the document. False when the markup does not follow.
+bool ScanTags(const std::string &xml, size_t at, std::vector<TTagSpan> &tags)
+{
+    tags.assign(1, TTagSpan{});
+    std::vector<size_t> open{0};
+    while ((at = xml.find('<', at)) != std::string::npos) {
+        if (xml.compare(at, 4, "<!--") == 0) {
+            at = PastClosing(xml, at + 4, "-->");
+        } else if (xml.compare(at, 9, "<![CDATA[") == 0) {
+            at = PastClosing(xml, at + 9, "]]>");
+        } else if (xml.compare(at, 2, "<?") == 0) {
+            at = PastClosing(xml, at + 2, "?>");
+        } else if (xml.compare(at, 2, "<!") == 0) {
+            at = PastDoctype(xml, at);
+        } else if (xml.compare(at, 2, "</") == 0) {
+            if (open.size() > 1)
+                open.pop_back();
+            at = PastClosing(xml, at, ">");
+        } else {
+            TTagSpan tag;
+            bool empty = false;
+            at = ReadStartTag(xml, at, tag, empty);
+            tags[open.back()].Children.push_back(tags.size());
+            if (!empty)
+                open.push_back(tags.size());
+            tags.push_back(std::move(tag));
+        }
+        if (at == std::string::npos)
+            return false;
+    }
+    return true;
+}
+
+// An attribute's value as an XML reader gives it: references decoded (the
+// HTML names too, as the reader reads them), blanks as spaces.
+std::string AttributeValue(const std::string &xml, const TAttributeSpan *attribute)
+{
+    if (!attribute)
+        return {};
+    std::string value;
+    for (size_t i = attribute->ValueAt; i < attribute->ValueEnd; ++i) {
+        const size_t semicolon = xml[i] == '&' ? xml.find(';', i) : std::string::npos;
+        if (semicolon == std::string::npos || semicolon >= attribute->ValueEnd) {
+            value += IsXmlBlank(xml[i]) ? ' ' : xml[i];
+            continue;
+        }
+        const std::string name = xml.substr(i + 1, semicolon - i - 1);
+        std::optional<char32_t> code;
+        if (name.size() > 1 && name[0] == '#')
+            code = static_cast<char32_t>(name[1] == 'x' ? std::strtoul(name.c_str() + 2, nullptr, 16)
+                                                        : std::strtoul(name.c_str() + 1, nullptr, 10));
+        else if (name == "amp" || name == "lt" || name == "gt" || name == "quot" || name == "apos")
+            code = name == "amp" ? '&' : name == "lt" ? '<' : name == "gt" ? '>' : name == "quot" ? '"' : '\'';
+        else
+            code = HtmlNamedCharacter(name);
+        const auto character = code ? EncodeUtf8(*code) : std::nullopt;
+        value += character ? *character : xml.substr(i, semicolon + 1 - i);
+        i = semicolon;
+    }
+    return value;
+}
+
+// Whether an XML declaration's encoding is one the solve can be written
+// into: UTF-8, or an encoding that keeps ASCII as it is, one byte a
+// character (`references` is then set: other characters are written as
+// numeric references). Empty when it can; else the encoding's name.
+std::string EncodingRefused(const std::string &xml, size_t at, bool &references)
+{
+    references = false;
+    if (xml.compare(at, 5, "<?xml") != 0)
+        return {};
+    const size_t end = xml.find("?>", at);
+    const size_t name = xml.find("encoding", at);
+    if (end == std::string::npos || name == std::string::npos || name > end)
+        return {};
+    const size_t quote = xml.find_first_of("\"'", name);
+    const size_t close = quote < end ? xml.find(xml[quote], quote + 1) : std::string::npos;
+    if (close == std::string::npos || close > end)
+        return {};
+    const std::string encoding = LowerAscii(xml.substr(quote + 1, close - quote - 1));
+    if (encoding == "utf-8" || encoding == "utf8")
+        return {};
+    references = true;
+    for (const char *single : {"us-ascii", "ascii", "iso-8859-", "windows-125", "latin"})
+        if (encoding.rfind(single, 0) == 0)
+            return {};
+    return xml.substr(quote + 1, close - quote - 1);
+}
+
+class TJpzSolvePatcher {
+public:
+    TJpzSolvePatcher(const std::string &original, const TFullPuzzle &puzzle) : Original(original), Puzzle(puzzle) {}
+
+    TWrittenFile Patch()
+    {
+        if (Matches() && Unpack() && Scan() && Compose() && Pack())
+            ReadsBack();
+        if (!Result.Ok()) {
+            Result.Bytes.clear();
+            Result.Losses.clear();
+        }
+        return Result;
+    }
+
+private:
+    bool Matches()
+    {
+        const TImportResult read = ReadJpz(Original, TImportOptions{});
+        if (!read.Ok()) {
+            Result.Error = "the file cannot be read as a .jpz crossword (" + read.Errors.front().Message + ")";
+            return false;
+        }
+        FileSeconds = read.Full.Solve.Seconds;
+        Result.Error = OtherPuzzleError(read.Full, Puzzle);
+        const std::string square = FirstSquareWhere(Puzzle, [this](const TFullCell &c, int col, int row) {
+            return !c.Black && HoldsXmlForbidden(Entry(Puzzle.Index(col, row)));
+        });
+        if (Result.Ok() && !square.empty())
+            Result.Error = "the solver's letter in " + square
+                + " holds a control character, which the XML of a .jpz file cannot hold";
+        return Result.Ok();
+    }
+
+    bool Unpack()
+    {
+        Zipped = LooksLikeZip(Original);
+        if (Zipped) {
+            Result.Error = ReadSingleZipMember(Original, Xml, Member);
+            return Result.Ok();
+        }
+        Xml = Original;
+        return true;
+    }
+
+    bool Scan()
+    {
+        const size_t start = Xml.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
+        const std::string encoding = EncodingRefused(Xml, Xml.find_first_not_of(" \t\r\n", start), References);
+        if (!encoding.empty()) {
+            Result.Error = "the file's XML is encoded in " + encoding
+                + "; a solve is written only into UTF-8, ASCII and the single-byte ISO-8859 and Windows encodings";
+            return false;
+        }
+        if (!ScanTags(Xml, start, Tags)) {
+            Result.Error = "the file's XML cannot be followed to its end";
+            return false;
+        }
+        return true;
+    }
+
+    // The first element named `name` in `tag` and its descendants down to
+    // `depth`, in document order, as the reader finds it.
+    const TTagSpan *Find(const TTagSpan &tag, const std::string &name, int depth) const
+    {
+        if (tag.Name == name)
+            return &tag;
+        if (depth == 0)
+            return nullptr;
+        for (const size_t child : tag.Children)
+            if (const TTagSpan *found = Find(Tags[child], name, depth - 1))
+                return found;
+        return nullptr;
+    }
+
+    const TTagSpan *Child(const TTagSpan *tag, const std::string &name) const
+    {
+        if (tag)
+            for (const size_t child : tag->Children)
+                if (Tags[child].Name == name)
+                    return &Tags[child];
+        return nullptr;
+    }
+
+    std::string Escaped(const std::string &value) const
+    {
+        std::string out;
+        for (const std::string &character : SplitUtf8(value).value_or(std::vector<std::string>{})) {
+            const auto byte = static_cast<unsigned char>(character[0]);
+            if (character.size() > 1 && References)
+                out += "&#" + std::to_string(QString::fromStdString(character).toUcs4().value(0)) + ";";
+            else if (byte == '\t' || byte == '\n' || byte == '\r')
+                out += "&#" + std::to_string(byte) + ";";
+            else
+                out += EscapeMarkup(character);
+        }
+        return out;
+    }
+
+    void Set(const TTagSpan &tag, const char *name, const std::string &value)
+    {
+        if (const TAttributeSpan *attribute = tag.Attribute(name)) {
+            Edits.push_back({attribute->ValueAt, attribute->ValueEnd - attribute->ValueAt, Escaped(value)});
+            return;
+        }
+        const char quote = tag.Attributes.empty() ? '"' : tag.Attributes.front().Quote;
+        Edits.push_back({tag.AttributesEnd, 0, " " + std::string(name) + "=" + quote + Escaped(value) + quote});
+    }
+
+    void Remove(const TTagSpan &tag, const char *name)
+    {
+        const TAttributeSpan *attribute = tag.Attribute(name);
+        size_t from = attribute->NameAt;
+        while (from > 0 && IsXmlBlank(Xml[from - 1]))
+            --from;
+        Edits.push_back({from, attribute->ValueEnd + 1 - from, std::string()});
+    }
+
+    std::string Entry(size_t index) const
+    {
+        return index < Puzzle.Entries.size() ? Puzzle.Entries[index] : std::string();
+    }
+
+    // Each white square's cell: its solve-state and its solve-status; the
+    // timer of the applet settings.
+    bool Compose()
+    {
+        const TTagSpan *root = nullptr;
+        for (const size_t child : Tags[0].Children)
+            root = &Tags[child];
+        const TTagSpan *puzzle = root ? Find(*root, "rectangular-puzzle", 3) : nullptr;
+        const TTagSpan *grid = Child(Child(puzzle, "crossword"), "grid");
+        if (!grid) {
+            Result.Error = "the file's grid cannot be found in its XML";
+            return false;
+        }
+        for (const size_t child : grid->Children) {
+            const TTagSpan &cell = Tags[child];
+            const auto x = Whole(AttributeValue(Xml, cell.Attribute("x")));
+            const auto y = Whole(AttributeValue(Xml, cell.Attribute("y")));
+            if (cell.Name != "cell" || !x || !y || !Puzzle.IsWhiteInGrid(*x, *y) || Puzzle.Cell(*x, *y).Given)
+                continue;
+            const size_t index = Puzzle.Index(*x, *y);
+            const std::string entry = Entry(index);
+            const std::string state = TrimBlanks(AttributeValue(Xml, cell.Attribute("solve-state")));
+            if ((state.empty() ? std::string() : SolverEntryText(state).value_or("")) != entry) {
+                if (entry.empty())
+                    Remove(cell, "solve-state");
+                else
+                    Set(cell, "solve-state", entry);
+            }
+            const std::string status = AttributeValue(Xml, cell.Attribute("solve-status"));
+            const bool revealed = LowerAscii(TrimBlanks(status)) == "revealed";
+            const bool reveal = !entry.empty() && (SolveMark(Puzzle, *x, *y) & SOLVE_REVEALED);
+            if (reveal && !revealed)
+                Set(cell, "solve-status", "revealed");
+            else if (revealed && !reveal)
+                Remove(cell, "solve-status");
+        }
+        const TTagSpan *timer = Child(root ? Find(*root, "applet-settings", 2) : nullptr, "timer");
+        if (timer && Puzzle.Solve.Seconds >= 0) {
+            if (Whole(AttributeValue(Xml, timer->Attribute("initial-value"))) != Puzzle.Solve.Seconds)
+                Set(*timer, "initial-value", std::to_string(Puzzle.Solve.Seconds));
+            FileSeconds = Puzzle.Solve.Seconds;
+        }
+        NoteSolveLosses(Puzzle, Result, SOLVE_REVEALED, timer != nullptr);
+        if (!ApplyByteEdits(Xml, Edits, Result.Bytes)) {
+            Result.Error = "the file's cells overlap in its XML";
+            return false;
+        }
+        return true;
+    }
+
+    bool Pack()
+    {
+        if (Zipped)
+            Result.Bytes = ZipSingleMember(Member, Result.Bytes);
+        return true;
+    }
+
+    // The file as written gives the puzzle's letters, its revealed squares
+    // and the time back.
+    void ReadsBack()
+    {
+        const TImportResult back = ReadJpz(Result.Bytes, TImportOptions{});
+        if (!back.Ok()) {
+            Result.Error = "the file would not read once the solve was written into it";
+            return;
+        }
+        if (const std::string square = FirstEntryNotKept(back.Full, Puzzle); !square.empty()) {
+            Result.Error = "the solver's letter in " + square + " cannot be written so that it reads back";
+            return;
+        }
+        // Given squares keep what the file says of them.
+        auto revealed = [this](const std::vector<uint8_t> &marks) {
+            std::vector<bool> squares(Puzzle.Cells.size(), false);
+            for (size_t i = 0; i < marks.size() && i < squares.size(); ++i)
+                squares[i] = (marks[i] & SOLVE_REVEALED) && !Puzzle.Cells[i].Black && !Puzzle.Cells[i].Given
+                    && !Entry(i).empty();
+            return squares;
+        };
+        if (revealed(back.Full.Solve.Marks) != revealed(Puzzle.Solve.Marks) || back.Full.Solve.Seconds != FileSeconds)
+            Result.Error = "the revealed squares or the time cannot be written so that they read back";
+    }
+
+    const std::string &Original;
+    const TFullPuzzle &Puzzle;
+    TWrittenFile Result;
+    bool Zipped = false;
+    TZipMember Member;
+    std::string Xml;
+    bool References = false;
+    std::vector<TTagSpan> Tags;
+    std::vector<TByteEdit> Edits;
+    // The time the file gives once the solve is written into it.
+    int FileSeconds = -1;
+};
+} // namespace
+
+TWrittenFile WriteSolveIntoJpz(const std::string &original, const TFullPuzzle &puzzle)
+{
+    return TJpzSolvePatcher(original, puzzle).Patch();
 }

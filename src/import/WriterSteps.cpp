@@ -96,15 +96,22 @@ static int CluesWithOtherStyles(const TFullPuzzle &puzzle)
     return count;
 }
 
-void NoteMarkupFileLosses(const TFullPuzzle &puzzle, TWrittenFile &result)
+void NoteSolveLosses(const TFullPuzzle &puzzle, TWrittenFile &result, uint8_t keptMarks, bool keepsTime)
 {
-    const int marked = CountSquares(puzzle, [&puzzle](const TFullCell &c, int col, int row) {
-        return !c.Black && SolveMark(puzzle, col, row) != 0;
+    const int marked = CountSquares(puzzle, [&](const TFullCell &c, int col, int row) {
+        return !c.Black && (SolveMark(puzzle, col, row) & ~keptMarks) != 0;
     });
     if (marked > 0)
-        result.Losses.push_back("the pencil, check and reveal marks of " + Squares(marked));
-    if (puzzle.Solve.Seconds >= 0)
+        result.Losses.push_back(std::string(keptMarks & SOLVE_REVEALED ? "the pencil and check marks of "
+                                                                      : "the pencil, check and reveal marks of ")
+                                + Squares(marked));
+    if (puzzle.Solve.Seconds >= 0 && !keepsTime)
         result.Losses.push_back("the solving time");
+}
+
+void NoteMarkupFileLosses(const TFullPuzzle &puzzle, TWrittenFile &result, uint8_t keptMarks, bool keepsTime)
+{
+    NoteSolveLosses(puzzle, result, keptMarks, keepsTime);
     int hinted = 0;
     for (const auto *list : {&puzzle.Across, &puzzle.Down})
         for (const TFullClue &clue : *list)
@@ -114,4 +121,65 @@ void NoteMarkupFileLosses(const TFullPuzzle &puzzle, TWrittenFile &result)
     if (const int styled = CluesWithOtherStyles(puzzle); styled > 0)
         result.Losses.push_back("the styles beyond bold and italic of " + std::to_string(styled)
                                 + (styled == 1 ? " clue" : " clues"));
+}
+
+std::string OtherPuzzleError(const TFullPuzzle &file, const TFullPuzzle &puzzle)
+{
+    if (file.Width != puzzle.Width || file.Height != puzzle.Height
+        || puzzle.Cells.size() != size_t(puzzle.Width) * size_t(puzzle.Height))
+        return "the file holds a grid of " + std::to_string(file.Width) + " x " + std::to_string(file.Height)
+            + " squares, not the puzzle's " + std::to_string(puzzle.Width) + " x " + std::to_string(puzzle.Height);
+    std::string square = FirstSquareWhere(puzzle, [&file](const TFullCell &c, int col, int row) {
+        return c.Black != file.Cells[file.Index(col, row)].Black;
+    });
+    if (!square.empty())
+        return square + " is black in one of the file and the puzzle but not in the other";
+    square = FirstSquareWhere(puzzle, [&file](const TFullCell &c, int col, int row) {
+        return !c.Black && c.Answer != file.Cells[file.Index(col, row)].Answer;
+    });
+    if (!square.empty())
+        return square + " has another answer in the file than in the puzzle";
+    return {};
+}
+
+std::vector<uint8_t> WhiteSquareMarks(const TFullPuzzle &puzzle, uint8_t kept)
+{
+    std::vector<uint8_t> marks(puzzle.Cells.size(), 0);
+    bool any = false;
+    for (int row = 1; row <= puzzle.Height; ++row)
+        for (int col = 1; col <= puzzle.Width; ++col) {
+            const size_t index = puzzle.Index(col, row);
+            if (index < marks.size() && !puzzle.Cells[index].Black) {
+                marks[index] = SolveMark(puzzle, col, row) & kept;
+                any = any || marks[index] != 0;
+            }
+        }
+    return any ? marks : std::vector<uint8_t>();
+}
+
+std::string FirstEntryNotKept(const TFullPuzzle &back, const TFullPuzzle &puzzle)
+{
+    auto entry = [](const TFullPuzzle &p, size_t index) {
+        return index < p.Entries.size() ? p.Entries[index] : std::string();
+    };
+    return FirstSquareWhere(puzzle, [&](const TFullCell &c, int col, int row) {
+        const size_t index = puzzle.Index(col, row);
+        return !c.Black && !c.Given && entry(back, index) != entry(puzzle, index);
+    });
+}
+
+bool ApplyByteEdits(const std::string &original, std::vector<TByteEdit> edits, std::string &out)
+{
+    std::stable_sort(edits.begin(), edits.end(), [](const TByteEdit &a, const TByteEdit &b) { return a.At < b.At; });
+    out.clear();
+    size_t at = 0;
+    for (const TByteEdit &edit : edits) {
+        if (edit.At < at || edit.At > original.size() || original.size() - edit.At < edit.Length)
+            return false;
+        out.append(original, at, edit.At - at);
+        out += edit.Text;
+        at = edit.At + edit.Length;
+    }
+    out.append(original, at, std::string::npos);
+    return true;
 }

@@ -69,7 +69,33 @@ std::string EscapeMarkup(const std::string &text);
 // stretches back.
 std::string StyledMarkup(const TFullClue &clue);
 
-// The losses of an ipuz or .jpz file: the solve's marks (pencilled, wrong,
-// revealed, checked) and time, the hints, and clue styles beyond bold and
-// italic.
-void NoteMarkupFileLosses(const TFullPuzzle &puzzle, TWrittenFile &result);
+// The losses of a file's solve: the marks of white squares other than
+// `keptMarks` (SOLVE_PENCILLED | ...), and the time unless `keepsTime`.
+void NoteSolveLosses(const TFullPuzzle &puzzle, TWrittenFile &result, uint8_t keptMarks, bool keepsTime);
+// The losses of an ipuz or .jpz file: the solve's (NoteSolveLosses), the
+// hints, and clue styles beyond bold and italic.
+void NoteMarkupFileLosses(const TFullPuzzle &puzzle, TWrittenFile &result, uint8_t keptMarks, bool keepsTime);
+
+// Why a file that was read as `file` cannot take the solve of `puzzle`: one
+// sentence naming another grid size, a square black in one and not the
+// other, or a square with another answer; empty when they are the same
+// puzzle.
+std::string OtherPuzzleError(const TFullPuzzle &file, const TFullPuzzle &puzzle);
+
+// The marks of the puzzle's white squares as a reader gives them back: empty
+// when no square has one.
+std::vector<uint8_t> WhiteSquareMarks(const TFullPuzzle &puzzle, uint8_t kept);
+// The first white square (reading order) whose letter `back` (a file read
+// again after the solve was written into it) does not give as `puzzle` has
+// it, as "row 3, column 5"; empty when all agree.
+std::string FirstEntryNotKept(const TFullPuzzle &back, const TFullPuzzle &puzzle);
+
+// A change to a file's bytes: `Length` bytes at `At` become `Text`.
+struct TByteEdit {
+    size_t At = 0;
+    size_t Length = 0;
+    std::string Text;
+};
+// `original` with the edits made (in any order) into `out`; false when two
+// of them overlap.
+bool ApplyByteEdits(const std::string &original, std::vector<TByteEdit> edits, std::string &out);

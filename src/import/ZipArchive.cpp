@@ -183,6 +183,12 @@ bool LooksLikeZip(const std::string &bytes)
 
 std::string ReadSingleZipMember(const std::string &bytes, std::string &content)
 {
+    TZipMember member;
+    return ReadSingleZipMember(bytes, content, member);
+}
+
+std::string ReadSingleZipMember(const std::string &bytes, std::string &content, TZipMember &member)
+{
     content.clear();
     TMemoryFile file{bytes};
     zlib_filefunc64_def functions{OpenMemory, ReadMemory, WriteMemory, TellMemory,
@@ -196,11 +202,12 @@ std::string ReadSingleZipMember(const std::string &bytes, std::string &content)
     int status = unzGoToFirstFile(archive.get());
     for (; status == UNZ_OK; status = unzGoToNextFile(archive.get())) {
         unz_file_info64 info;
-        const std::string member = MemberName(archive.get(), info);
-        if (member.empty() || member.back() == '/' || StartsWith(member, "__MACOSX/"))
+        const std::string name = MemberName(archive.get(), info);
+        if (name.empty() || name.back() == '/' || StartsWith(name, "__MACOSX/"))
             continue;
         unz64_file_pos position;
         unzGetFilePos64(archive.get(), &position);
+        member.Name = name;
         files.emplace_back(position, info);
     }
     if (status != UNZ_END_OF_LIST_OF_FILE)
@@ -211,6 +218,9 @@ std::string ReadSingleZipMember(const std::string &bytes, std::string &content)
         return "the ZIP archive holds " + std::to_string(files.size()) + " files; a zipped puzzle holds exactly one";
 
     auto &[position, info] = files.front();
+    member.Deflated = info.compression_method == Z_DEFLATED;
+    member.DosDate = static_cast<uint32_t>(info.dosDate);
+    member.Utf8Name = (info.flag & 0x800) != 0;
     if (unzGoToFilePos64(archive.get(), &position) != UNZ_OK)
         return std::string(DAMAGED) + "its table of contents does not match its files";
     if (info.flag & 1)
@@ -221,4 +231,61 @@ std::string ReadSingleZipMember(const std::string &bytes, std::string &content)
         return "the file in the ZIP archive is " + std::to_string(info.uncompressed_size)
             + " bytes; a puzzle file is at most " + std::to_string(MAX_ZIP_MEMBER);
     return ReadMember(archive.get(), info, content);
+}
+
+namespace {
+void PutLittle(std::string &out, uint32_t value, int bytes)
+{
+    for (int i = 0; i < bytes; ++i)
+        out += static_cast<char>((value >> (8 * i)) & 0xFF);
+}
+} // namespace
+
+std::string ZipSingleMember(const TZipMember &member, const std::string &content)
+{
+    std::string data = content;
+    if (member.Deflated) {
+        z_stream stream{};
+        deflateInit2(&stream, Z_BEST_COMPRESSION, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY);
+        data.resize(deflateBound(&stream, static_cast<uLong>(content.size())));
+        stream.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(content.data()));
+        stream.avail_in = static_cast<uInt>(content.size());
+        stream.next_out = reinterpret_cast<Bytef *>(data.data());
+        stream.avail_out = static_cast<uInt>(data.size());
+        deflate(&stream, Z_FINISH);
+        data.resize(stream.total_out);
+        deflateEnd(&stream);
+    }
+    const auto *bytes = reinterpret_cast<const Bytef *>(content.data());
+    const auto crc = static_cast<uint32_t>(crc32(0L, bytes, static_cast<uInt>(content.size())));
+    // The fields the local header and the central directory share, from
+    // "version needed" to the name's length.
+    std::string common;
+    PutLittle(common, 20, 2);
+    PutLittle(common, member.Utf8Name ? 0x800 : 0, 2);
+    PutLittle(common, member.Deflated ? Z_DEFLATED : 0, 2);
+    PutLittle(common, member.DosDate, 4);
+    PutLittle(common, crc, 4);
+    PutLittle(common, static_cast<uint32_t>(data.size()), 4);
+    PutLittle(common, static_cast<uint32_t>(content.size()), 4);
+    PutLittle(common, static_cast<uint32_t>(member.Name.size()), 2);
+    std::string archive = "PK\x03\x04" + common;
+    PutLittle(archive, 0, 2); // no extra field
+    archive += member.Name + data;
+    const size_t directoryAt = archive.size();
+    archive += "PK\x01\x02";
+    PutLittle(archive, 20, 2); // made by: MS-DOS, version 2.0
+    archive += common;
+    // No extra field or comment, disk 0, no attributes, the local header at 0.
+    archive.append(16, '\0');
+    archive += member.Name;
+    const size_t directorySize = archive.size() - directoryAt;
+    archive += "PK\x05\x06";
+    PutLittle(archive, 0, 4);
+    PutLittle(archive, 1, 2);
+    PutLittle(archive, 1, 2);
+    PutLittle(archive, static_cast<uint32_t>(directorySize), 4);
+    PutLittle(archive, static_cast<uint32_t>(directoryAt), 4);
+    PutLittle(archive, 0, 2);
+    return archive;
 }

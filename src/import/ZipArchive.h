@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: MIT
 // ZIP archives that carry one puzzle file (a zipped .jpz), read from memory
-// through minizip. Only the packer links this; the player never reads ZIP.
+// through minizip and written back with zlib alone. Only the packer links this; the player never reads ZIP.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 // Whether the bytes open like a ZIP archive (a local file header, or the end
@@ -19,3 +20,16 @@ constexpr size_t MAX_ZIP_MEMBER = 8 * 1024 * 1024;
 // damaged, encrypted, no file or several, a member larger than
 // MAX_ZIP_MEMBER.
 std::string ReadSingleZipMember(const std::string &bytes, std::string &content);
+
+// What an archive's one file keeps when it is written again.
+struct TZipMember {
+    std::string Name;
+    bool Deflated = true;
+    uint32_t DosDate = 0; // the time and date of the file, as ZIP keeps them
+    bool Utf8Name = false;
+};
+// As ReadSingleZipMember, and the member's name, method and date into `member`.
+std::string ReadSingleZipMember(const std::string &bytes, std::string &content, TZipMember &member);
+// An archive of one file, `content` under the member's name and date,
+// deflated or stored as the member says.
+std::string ZipSingleMember(const TZipMember &member, const std::string &content);

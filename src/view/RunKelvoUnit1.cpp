@@ -836,15 +836,24 @@ bool TRunKelvoForm1::eventFilter(QObject *watched, QEvent *event)
     if (widget->window() != this)
         return false;
     // Any key but a lone Shift, Ctrl, Alt or the like ends the pause, and
-    // does nothing else.
+    // does nothing else; the file's and the window's own keys (Save, Save
+    // As, Open, Print, Close), which show nothing of the puzzle, do what
+    // they do and leave it paused, as in other programs.
     if (Covered) {
         const int key = keyEvent->key();
+        const Qt::KeyboardModifiers chord = ChordOf(*keyEvent);
+        const bool fileKey = (chord == Qt::ControlModifier
+                              && (key == Qt::Key_S || key == Qt::Key_O || key == Qt::Key_P || key == Qt::Key_Q
+                                  || key == Qt::Key_W))
+            || (chord == (Qt::ControlModifier | Qt::ShiftModifier) && key == Qt::Key_S);
         // Shift, Control, Meta, Alt and the locks come in a row.
         const bool modifier = (key >= Qt::Key_Shift && key <= Qt::Key_ScrollLock) || key == Qt::Key_AltGr
             || key == Qt::Key_Super_L || key == Qt::Key_Super_R;
-        if (type == QEvent::KeyPress && !modifier && !keyEvent->isAutoRepeat())
-            EndPauseCover();
-        return true;
+        if (!fileKey) {
+            if (type == QEvent::KeyPress && !modifier && !keyEvent->isAutoRepeat())
+                EndPauseCover();
+            return true;
+        }
     }
     if (type == QEvent::KeyRelease)
         return ToolKeyUp(*keyEvent);

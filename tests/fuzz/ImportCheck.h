@@ -132,6 +132,21 @@ inline void CheckWriters(const TFullPuzzle &full)
     }
 }
 
+// The solve of a puzzle read from `bytes` written back into them: refused
+// in one safe line with no bytes, or a file that its reader reads again.
+inline void CheckSolveInto(TSourceKind kind, const std::string &bytes, const TImportResult &read)
+{
+    if (!read.Ok())
+        return;
+    const TWrittenFile file = WriteSolveIntoFile(kind, bytes, read.Full);
+    if (!file.Ok()) {
+        FUZZ_CHECK(file.Bytes.empty());
+        CheckMessageIsOneSafeLine(file.Error);
+        return;
+    }
+    FUZZ_CHECK(ReadPuzzleSource(kind, file.Bytes, {}).Ok());
+}
+
 // An import ends in errors, or in a full puzzle (see CheckFull) and the
 // model of its record copy: a square of at most MAX_GRID rows that the
 // builder takes, unless the grid has more words than a record holds.

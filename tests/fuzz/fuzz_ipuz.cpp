@@ -2,7 +2,8 @@
 // Any bytes as an ipuz file, read with the options the first byte chooses
 // (see ImportOptionsFrom). The import ends in errors or in a model the
 // builder and the text form agree on; every message it gives is one line
-// without control characters.
+// without control characters. The solve it read is written back into the
+// bytes.
 #include "FuzzSupport.h"
 #include "ImportCheck.h"
 
@@ -19,6 +20,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const TImportOptions options = fuzz::ImportOptionsFrom(data[0]);
     const std::string bytes(reinterpret_cast<const char *>(data) + 1, size - 1);
     DetectSourceKind(bytes, "in.ipuz");
-    fuzz::CheckImport(ReadIpuz(bytes, options), options);
+    const TImportResult read = ReadIpuz(bytes, options);
+    fuzz::CheckImport(read, options);
+    fuzz::CheckSolveInto(TSourceKind::Ipuz, bytes, read);
     return 0;
 }

@@ -531,6 +531,16 @@ void IpuzSeeds()
                                                  "\"dimensions\": {\"width\": 1, \"height\": 1}, "
                                                  "\"solution\": [[\"a\"]], \"clues\": {\"Across\": [[1, \"A\"]], "
                                                  "\"Down\": [[1, \"B\"]]}});\n"));
+    // RunKelvo's solve field beside a "saved" grid of {"value": ...} squares.
+    Write("ipuz", "solve-field.ipuz", WithOptions(0, R"({
+  "kind": ["http://ipuz.org/crossword#1"], "block": "@",
+  "dimensions": {"width": 2, "height": 2},
+  "puzzle": [[1, 0], [0, "@"]],
+  "solution": [["A", "B"], ["C", "@"]],
+  "saved": [[{"value": "a"}, ""], [0, "@"]],
+  "clues": {"Across": [[1, "x"]], "Down": [[1, "z"]]},
+  "org.runkelvo.solve": {"marks": ["15", "80"], "seconds": 75, "stopped": true}
+})"));
     Write("ipuz", "sudoku.ipuz", WithOptions(0, R"({"kind": ["http://ipuz.org/sudoku#1"]})"));
     Write("ipuz", "broken.ipuz", WithOptions(0, R"({"kind": ["http://ipuz.org/crossword#1"], "dimen)"));
     Write("ipuz", "wrong-numbers.ipuz", WithOptions(16, R"({

@@ -88,11 +88,20 @@ TFullPuzzle Fixture()
     return puzzle;
 }
 
-// The puzzle with the solver's marks and time gone, as a format without a
-// place for them (ipuz, .jpz) gives it back: the letters stay.
-TFullPuzzle WithoutSolve(TFullPuzzle puzzle)
+// The puzzle as an ipuz file gives it back: all of it, the solve too.
+TFullPuzzle AsIpuz(TFullPuzzle puzzle)
 {
-    puzzle.Solve = {};
+    return puzzle;
+}
+
+// The puzzle as a .jpz file gives it back: the letters and the revealed
+// squares; the other marks and the time are gone.
+TFullPuzzle AsJpz(TFullPuzzle puzzle)
+{
+    for (uint8_t &mark : puzzle.Solve.Marks)
+        mark &= SOLVE_REVEALED;
+    puzzle.Solve.Seconds = -1;
+    puzzle.Solve.TimerStopped = false;
     return puzzle;
 }
 
@@ -164,8 +173,8 @@ private slots:
         QTest::addColumn<TSourceKind>("kind");
         QTest::addColumn<std::function<TFullPuzzle(TFullPuzzle)>>("kept");
         QTest::newRow(".puz") << TSourceKind::Puz << std::function<TFullPuzzle(TFullPuzzle)>(AsPuz);
-        QTest::newRow(".ipuz") << TSourceKind::Ipuz << std::function<TFullPuzzle(TFullPuzzle)>(WithoutSolve);
-        QTest::newRow(".jpz") << TSourceKind::Jpz << std::function<TFullPuzzle(TFullPuzzle)>(WithoutSolve);
+        QTest::newRow(".ipuz") << TSourceKind::Ipuz << std::function<TFullPuzzle(TFullPuzzle)>(AsIpuz);
+        QTest::newRow(".jpz") << TSourceKind::Jpz << std::function<TFullPuzzle(TFullPuzzle)>(AsJpz);
     }
 
     void fileReadsBackAsThePuzzle()
@@ -314,8 +323,8 @@ private slots:
         const TWrittenFile file = WritePuzzleFile(TSourceKind::Ipuz, puzzle);
         QVERIFY2(file.Ok(), file.Error.c_str());
         const TFullPuzzle back = Read(TSourceKind::Ipuz, file.Bytes);
-        QCOMPARE(DumpFullPuzzle(back), DumpFullPuzzle(WithoutSolve(puzzle)));
-        QVERIFY(back == WithoutSolve(puzzle));
+        QCOMPARE(DumpFullPuzzle(back), DumpFullPuzzle(AsIpuz(puzzle)));
+        QVERIFY(back == AsIpuz(puzzle));
     }
 
     // What the format has no place for is named, so that the packer can warn.
@@ -465,8 +474,8 @@ private slots:
         QTest::addColumn<std::function<TFullPuzzle(TFullPuzzle)>>("kept");
         QTest::newRow(".puz") << "x.puz" << TSourceKind::Puz << std::function<TFullPuzzle(TFullPuzzle)>(AsPuz);
         QTest::newRow(".IPUZ") << "x.IPUZ" << TSourceKind::Ipuz
-                               << std::function<TFullPuzzle(TFullPuzzle)>(WithoutSolve);
-        QTest::newRow(".jpz") << "x.jpz" << TSourceKind::Jpz << std::function<TFullPuzzle(TFullPuzzle)>(WithoutSolve);
+                               << std::function<TFullPuzzle(TFullPuzzle)>(AsIpuz);
+        QTest::newRow(".jpz") << "x.jpz" << TSourceKind::Jpz << std::function<TFullPuzzle(TFullPuzzle)>(AsJpz);
     }
 
     void saveWritesWhatThePlayerHandsOver()
@@ -488,7 +497,6 @@ private slots:
         QByteArray warnings;
         for (const std::string &loss : WritePuzzleFile(kind, puzzle).Losses)
             warnings += output.toUtf8() + ": warning: the file leaves out " + QByteArray::fromStdString(loss) + "\n";
-        QVERIFY(!warnings.isEmpty());
         QCOMPARE(run.Err, warnings);
     }
 

@@ -118,7 +118,13 @@ bool WriteBytes(const QString &path, const QByteArray &bytes)
 std::optional<TFullPuzzle> CatFile(const QString &path, TSourceKind kind)
 {
     const TWrittenFile file = WritePuzzleFile(kind, Cat());
-    if (!file.Ok() || !WriteBytes(path, QByteArray::fromStdString(file.Bytes)))
+    QByteArray bytes = QByteArray::fromStdString(file.Bytes);
+    // A .jpz file keeps a time only in the timer of its applet settings,
+    // which the applets that write them give it.
+    if (kind == TSourceKind::Jpz)
+        bytes.replace("<rectangular-puzzle", "<applet-settings><timer initial-value=\"0\"/></applet-settings>\n"
+                                             "<rectangular-puzzle");
+    if (!file.Ok() || !WriteBytes(path, bytes))
         return std::nullopt;
     return ReadBack(path, kind);
 }
@@ -301,11 +307,12 @@ private slots:
         QTest::addColumn<TSourceKind>("kind");
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("marks"); // the marks the file keeps, as WindowMarks
+        QTest::addColumn<bool>("stopped");  // the file keeps that the timer was stopped
         // CAZ / .#. / BE.: A typed over a wrong X (checked), Z marked wrong,
         // B pencilled, E revealed.
-        QTest::newRow(".puz") << TSourceKind::Puz << "cat.puz" << "082000040";
-        QTest::newRow(".ipuz") << TSourceKind::Ipuz << "cat.ipuz" << "000000000";
-        QTest::newRow(".jpz") << TSourceKind::Jpz << "cat.jpz" << "000000040";
+        QTest::newRow(".puz") << TSourceKind::Puz << "cat.puz" << "082000040" << true;
+        QTest::newRow(".ipuz") << TSourceKind::Ipuz << "cat.ipuz" << "082000140" << true;
+        QTest::newRow(".jpz") << TSourceKind::Jpz << "cat.jpz" << "000000040" << false;
     }
 
     void saveIntoTheOpenedFileAndOpenItAgain()
@@ -313,6 +320,7 @@ private slots:
         QFETCH(TSourceKind, kind);
         QFETCH(QString, name);
         QFETCH(QString, marks);
+        QFETCH(bool, stopped);
         const std::unique_ptr<QTemporaryDir> folder = NewTempDir();
         const QString path = folder->filePath(name);
         const std::optional<TFullPuzzle> opened = CatFile(path, kind);
@@ -344,7 +352,7 @@ private slots:
         const TFullPuzzle back = ReadBack(path, kind);
         QCOMPARE(FileMarks(back), marks);
         QCOMPARE(back.Solve.Seconds, 75);
-        QVERIFY(back.Solve.TimerStopped);
+        QCOMPARE(back.Solve.TimerStopped, stopped);
         ResetGlobals();
         TDesktop again(back);
         TPlayer &q = again.Player;

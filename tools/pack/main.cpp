@@ -123,14 +123,17 @@ void PrintUsage(std::ostream &out)
            "                    record: its letters, marks and time) as the crossword\n"
            "                    file OUT, a .puz, .ipuz or .jpz file as for -o; RunKelvo's\n"
            "                    File > Save As runs this\n"
-           "  --into            with --save, write the solve into OUT when it is an\n"
-           "                    existing .puz file rather than rebuilding it: only its\n"
-           "                    player grid, its RUSR, GEXT marks and LTIM sections and\n"
-           "                    its checksums change, every other byte stays; refused,\n"
-           "                    with nothing written, when OUT holds another grid, other\n"
-           "                    black squares or other answers, or changes while it is\n"
-           "                    written (a missing OUT, or an .ipuz or .jpz OUT, is\n"
-           "                    written as --save alone writes it)\n"
+           "  --into            with --save, write the solve into OUT when it exists\n"
+           "                    rather than rebuilding it; every other byte stays. In a\n"
+           "                    .puz file only its player grid, its RUSR, GEXT marks and\n"
+           "                    LTIM sections and its checksums change; in an ipuz file\n"
+           "                    the \"saved\" grid and the \"org.runkelvo.solve\" field\n"
+           "                    (marks and time); in a .jpz file (zipped or not) the\n"
+           "                    cells' solve-state and solve-status=\"revealed\" and the\n"
+           "                    timer's initial-value. Refused, with nothing written,\n"
+           "                    when OUT holds another grid, other black squares or\n"
+           "                    other answers, or changes while it is written (a\n"
+           "                    missing OUT is written as --save alone writes it)\n"
            "  -h, --help        show this help\n"
            "  --version         show the version\n"
            "\n"
@@ -555,12 +558,12 @@ bool ReadWholeFile(const std::string &path, std::string &bytes, std::string &mes
     return true;
 }
 
-// The solve written into the existing .puz file `path`: its bytes patched
-// (WriteSolveIntoPuz), the file replaced atomically with its permissions.
-// The puzzle carries nothing that tells which bytes the player read, so the
-// file is checked to hold the same grid and answers, and to be the same
-// bytes just before it is replaced as when it was read.
-int SaveInto(const std::string &path, const TFullPuzzle &puzzle)
+// The solve written into the existing crossword file `path` of `format`:
+// its bytes patched (WriteSolveIntoFile), the file replaced atomically with
+// its permissions. The puzzle carries nothing that tells which bytes the
+// player read, so the file is checked to hold the same grid and answers,
+// and to be the same bytes just before it is replaced as when it was read.
+int SaveInto(const std::string &path, TSourceKind format, const TFullPuzzle &puzzle)
 {
     const TIoResult replaceable = CheckOutputPath(path);
     if (!replaceable.Ok)
@@ -568,7 +571,7 @@ int SaveInto(const std::string &path, const TFullPuzzle &puzzle)
     std::string original, message;
     if (!ReadWholeFile(path, original, message))
         return Fail(message);
-    const TWrittenFile file = WriteSolveIntoPuz(original, puzzle);
+    const TWrittenFile file = WriteSolveIntoFile(format, original, puzzle);
     if (!file.Ok())
         return Fail(path + ": " + file.Error + "; nothing is written");
     std::string now;
@@ -577,7 +580,11 @@ int SaveInto(const std::string &path, const TFullPuzzle &puzzle)
     if (now != original)
         return Fail(path + ": the file changed while the solve was written into it; nothing is written");
     const TIoResult written = WriteFileAtomically(path, file.Bytes, NewFileMode(path));
-    return written.Ok ? 0 : Fail(written.Message);
+    if (!written.Ok)
+        return Fail(written.Message);
+    for (const std::string &loss : file.Losses)
+        Report(path + ": warning: the file leaves out " + loss);
+    return 0;
 }
 
 // The player's puzzle, with the solver's letters, marks and time, written as
@@ -600,8 +607,8 @@ int Save(TOptions options)
     options.Output = options.Save;
     const TSourceKind format = WrittenKindOf(*options.Save);
     struct stat status {};
-    if (options.Into && format == TSourceKind::Puz && ::stat(options.Save->c_str(), &status) == 0)
-        return SaveInto(*options.Save, puzzle);
+    if (options.Into && ::stat(options.Save->c_str(), &status) == 0)
+        return SaveInto(*options.Save, format, puzzle);
     return Convert(options, format, puzzle);
 }
 
