@@ -2,7 +2,7 @@
 """The solver's tools as a solver uses them, read back the way a screen
 reader reads them (AT-SPI): undo and redo, Check Word, the pencil, the
 timer and Tab, in the desktop application (`RunKelvo FILE`) and in a packed
-puzzle program.
+puzzle program, and the cover of a paused puzzle.
 
     with-atspi-bus.sh python3 atspi_tools.py RUNKELVO-PACK PLAYER FIXTURES-DIR
 """
@@ -16,6 +16,7 @@ import time
 from e2e_support import check, main, wait_for, windows, xdo
 from atspi_full import Solver
 from atspi_grid import fresh_name, pump, switch_accessibility_on, walk
+from e2e_looks import Screen
 
 from gi.repository import Atspi
 
@@ -123,9 +124,56 @@ def program_tab(pack, player, fixtures):
     solver.quit()
 
 
+def dark_share(screen, box):
+    """The share of dark pixels inside a square, its border lines left out."""
+    inner = [(x, y) for y in range(box.y + 2, box.y + box.height - 2) for x in range(box.x + 2, box.x + box.width - 2)]
+    dark = sum(1 for x, y in inner if sum(screen.rgb(x, y)) < 3 * 110)
+    return dark / max(1, len(inner))
+
+
+def pause_cover(pack, player, fixtures):
+    """Pause covers the puzzle: the screen shows no letter, number or black
+    square where the grid was, screen readers hear "Paused" and no clue, and
+    a key brings it all back without typing."""
+    minicat = os.path.join(os.path.dirname(os.path.abspath(__file__)), "puzzles", "minicat.txt")
+    solver = Solver(pack, player, minicat).start()
+    solver.click(1, 1)
+    solver.type("ca")
+    solver.reads(1, 2, ", A")
+    rows, cols = Atspi.Table.get_n_rows(solver.grid), Atspi.Table.get_n_columns(solver.grid)
+    squares = {(r, c): Atspi.Component.get_extents(solver.square(r, c), Atspi.CoordType.SCREEN)
+               for r in range(1, rows + 1) for c in range(1, cols + 1)}
+    black = [rc for rc in squares if fresh_name(solver.square(*rc)).endswith("black square")]
+    clues = {fresh_name(n) for n in solver.nodes() if n.get_role() == Atspi.Role.LIST_ITEM and fresh_name(n)}
+    check(black and clues, "the puzzle shows no black square or no clue to hide")
+    shown = Screen()
+    written = [squares[(1, 1)], squares[(1, 2)]]
+    check(all(dark_share(shown, box) > 0.01 for box in written), "the typed letters are not seen on the screen")
+    check(all(dark_share(shown, squares[rc]) > 0.9 for rc in black), "the black squares are not seen on the screen")
+
+    solver.keys("ctrl+shift+p")
+    wait_for(lambda: [n for n in solver.nodes() if fresh_name(n) == "Paused"] or None, "the cover named Paused",
+             idle=pump)
+    covered = Screen()
+    # The cover's own words lie over the middle of the window: the letters
+    # and the number of the first squares are far from them, and no square
+    # is black throughout.
+    check(all(dark_share(covered, box) == 0 for box in written), "a letter or a number shows through the cover")
+    check(all(dark_share(covered, squares[rc]) < 0.5 for rc in black), "a black square shows through the cover")
+    heard = {fresh_name(n) for n in solver.nodes()}
+    check(not heard & clues, "screen readers still hear clues: %r" % sorted(heard & clues)[:3])
+    check(not [n for n in solver.nodes() if n.get_role() == Atspi.Role.TABLE_CELL], "the grid's squares are heard")
+
+    solver.keys("space")
+    solver.reads(1, 2, ", A")
+    check(fresh_name(solver.square(1, 3)).endswith(", empty"), "the key that resumed was typed")
+    solver.quit()
+
+
 def tools(pack, player, fixtures):
     switch_accessibility_on()
     desktop_tools(pack, player, fixtures)
+    pause_cover(pack, player, fixtures)
     program_tab(pack, player, fixtures)
 
 
