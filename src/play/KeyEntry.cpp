@@ -32,6 +32,9 @@ bool TRunKelvoForm1::FormKeyDown(int key)
         return false;
     const TGridPoint start{CurrentX(), CurrentY()};
     auto move = [&](TArrow arrow, Qt::MouseButton button) {
+        // ArrowKeys=turn: an arrow across the word turns to its way first.
+        if (Preferences.ArrowsTurn && (button == Qt::LeftButton) != (Direction == DIR_ACROSS))
+            return GridBoxMouseDown(button, start.X, start.Y);
         const TGridPoint to = ArrowTarget(FullPuzzle, CellSize, start, arrow);
         GridBoxMouseDown(button, to.X, to.Y);
     };
@@ -52,8 +55,14 @@ void TRunKelvoForm1::FormKeyPress(char &key)
         auto c = static_cast<uint8_t>(key);
         if (c >= 'a' && c <= 'z')
             c = static_cast<uint8_t>(c - 32);
+        // SpaceBar=turn switches between the words through the square;
+        // Backspace=erase empties as it steps back.
+        if (c == ' ' && Preferences.SpaceTurns)
+            SelectCell(CurrentX(), CurrentY(), Direction == DIR_ACROSS ? Qt::RightButton : Qt::LeftButton);
+        else if (c == 8 && Preferences.BackspaceErases)
+            EraseBack();
         // A full puzzle also takes every letter its solution uses.
-        if (PermittedKeys.Contains(c) || (PuzzleTextIsUtf8 && c > ' ' && AcceptsLetter(RecordByteText(c))))
+        else if (PermittedKeys.Contains(c) || (PuzzleTextIsUtf8 && c > ' ' && AcceptsLetter(RecordByteText(c))))
             EnterChar(c);
     }
     key = 0;
@@ -76,6 +85,40 @@ void TRunKelvoForm1::EndSelection()
     DwnList->ClearCaret();
     ClueBarText.clear();
     RepaintClueBar();
+}
+
+void TRunKelvoForm1::EndWord(int col, int row, bool typed)
+{
+    // Only a typed letter runs on: Fill Word and Space stop at the word's end.
+    const auto next = typed && Preferences.WordEndGoesOn
+        ? WordEndTarget(FullPuzzle, {col, row, Direction == DIR_ACROSS}, SkipFilled)
+        : std::nullopt;
+    if (next)
+        SelectSquare(next->Col, next->Row, next->Across);
+    else
+        EndSelection();
+}
+
+void TRunKelvoForm1::EraseBack()
+{
+    const bool across = Direction == DIR_ACROSS;
+    const TCell here{CurrentX() / CellSize + 1, CurrentY() / CellSize + 1};
+    std::optional<TCell> before;
+    if (const auto word = WordThrough(FullPuzzle, here.Col, here.Row, across))
+        for (const TCell &square : SquaresOfWord(FullPuzzle, *word)) {
+            if (square.Col == here.Col && square.Row == here.Row)
+                break;
+            before = square;
+        }
+    const TCell erased = FullPuzzle.Entry(here.Col, here.Row).empty() && before ? *before : here;
+    if (!FullPuzzle.Entry(erased.Col, erased.Row).empty()) {
+        StoreEntry(erased.Col, erased.Row, {});
+        PaintCell((erased.Col - 1) * CellSize, (erased.Row - 1) * CellSize,
+                  ClueNumberAt(FullPuzzle, GridHasBars, erased.Col, erased.Row), Yellow);
+    }
+    if (before)
+        SetCurrentCell(CurrentX() - (across ? CellSize : 0), CurrentY() - (across ? 0 : CellSize));
+    AnnounceCell(erased.Col, erased.Row);
 }
 
 void TRunKelvoForm1::StoreEntry(int col, int row, const std::string &entry, bool pencilled)
@@ -178,13 +221,13 @@ void TRunKelvoForm1::EnterText(const std::string &text, bool literal)
             && !FullPuzzle.BarRightOf(work.Col, work.Row))
             work.MoveCurrent(CellSize, 0);
         else
-            EndSelection();
+            EndWord(work.Col, work.Row, typed);
     } else {
         if (work.Row < FullPuzzle.Height && !FullPuzzle.IsBlack(work.Col, work.Row + 1)
             && !FullPuzzle.BarBelow(work.Col, work.Row))
             work.MoveCurrent(0, CellSize);
         else
-            EndSelection();
+            EndWord(work.Col, work.Row, typed);
     }
     // Skip Filled Squares: a typed letter moves on to the word's next empty
     // square, when it has one after this.

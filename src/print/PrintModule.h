@@ -1,18 +1,23 @@
 // SPDX-License-Identifier: MIT
 // The printing module, runkelvo-print.so: the printed page, the PDF writer
-// and Qt's print dialog, with Qt Print Support, and File > Save As. The
-// player loads it only when asked to print or to save, so that the player
-// itself, and every puzzle program made from it, neither links Qt Print
-// Support nor grows. The module and the player come from one build: the
-// player takes only a module of its own version.
+// and Qt's print dialog, with Qt Print Support, File > Save As and Edit >
+// Preferences…. The player loads it only when asked to print, to save or
+// for its preferences, so that the player itself, and every puzzle program
+// made from it, neither links Qt Print Support nor grows. The module and the
+// player come from one build: the player takes only a module of its own
+// version.
 #pragma once
 
+#include "logic/Preferences.h"
 #include "puzzle/CommandLine.h"
 #include "puzzle/FullPuzzle.h"
 
 #include <QString>
 
 class QWidget;
+
+// Takes the preferences a dialog has changed, for the window `parent`.
+using TApplyPreferences = void (*)(QWidget *parent, const TPreferences *chosen);
 
 #define RUNKELVO_PRINT_MODULE "runkelvo-print.so"
 
@@ -36,12 +41,17 @@ void RunKelvoPrintDialog(QWidget *parent, const TFullPuzzle *puzzle);
 // ("Saved x.puz"), empty when nothing was saved.
 void RunKelvoSaveAs(QWidget *parent, const TFullPuzzle *saved, const char *packer, const QString *startFolder,
                     const QString *name, QString *notice);
+// Edit > Preferences…: a dialog of the preferences, starting from `current`;
+// each change is handed at once to `apply` with `parent`, which keeps it.
+// Returns when the solver closes the dialog.
+void RunKelvoPreferences(QWidget *parent, const TPreferences *current, TApplyPreferences apply);
 }
 
 using TRunKelvoPrintVersion = decltype(&RunKelvoPrintVersion);
 using TRunKelvoPdfCommand = decltype(&RunKelvoPdfCommand);
 using TRunKelvoPrintDialog = decltype(&RunKelvoPrintDialog);
 using TRunKelvoSaveAs = decltype(&RunKelvoSaveAs);
+using TRunKelvoPreferences = decltype(&RunKelvoPreferences);
 
 // The pages as a PDF file at `path`, on A4 or the locale's Letter paper; the
 // file is replaced only when the whole PDF is written. False, with `error`

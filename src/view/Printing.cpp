@@ -80,6 +80,19 @@ QString SaveAsThroughModule(QWidget *parent, const TFullPuzzle &saved, const std
     return notice;
 }
 
+void ShowPreferences(QWidget *parent, const TPreferences &current, TApplyPreferences apply)
+{
+    QString error;
+    QLibrary *module = PrintModule(QCoreApplication::applicationDirPath(), error);
+    const auto dialog = module ? reinterpret_cast<TRunKelvoPreferences>(module->resolve("RunKelvoPreferences")) : nullptr;
+    if (!dialog) {
+        QMessageBox::warning(parent, QStringLiteral("RunKelvo"),
+                             QStringLiteral("The preferences cannot be shown: %1.").arg(error));
+        return;
+    }
+    dialog(parent, &current, apply);
+}
+
 int RunPdfCommand(const TCommandLine &command, const std::string &ownProgram, char *argv0)
 {
     const QString program = QFile::decodeName(ownProgram.c_str());
