@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+class QDialog;
 class QFileDialog;
 class QMessageBox;
 
@@ -181,9 +182,13 @@ void ForgetSettings();
 // A key with modifiers, sent where the window takes keys.
 void Chord(TPlayer &p, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::ControlModifier);
 
-// Runs `open`, which shows a file dialog, and answers the dialog with `drive`
-// once it shows; a dialog the test fails to answer is rejected after 20 s
-// rather than ending the run. Returns whether a dialog showed.
+// Runs `open`, which shows a modal dialog of `type` (or of a class derived
+// from it), and answers the dialog with `drive` once it shows; a dialog the
+// test fails to answer is rejected after 20 s rather than ending the run.
+// Returns whether a dialog showed.
+bool AnswerDialog(const QMetaObject &type, const std::function<void()> &open,
+                  const std::function<void(QDialog *)> &drive);
+// The same for a file dialog.
 bool AnswerFileDialog(const std::function<void()> &open, const std::function<void(QFileDialog *)> &drive);
 
 } // namespace Fixture

@@ -73,6 +73,7 @@ void ToolsTest::desktopMenuBarHoldsEveryToolWithItsKey_data()
         {"Edit", "Clear Word", "Ctrl+Backspace"},
         {"Edit", "Clear Incorrect", "Ctrl+Shift+X"},
         {"Edit", "Clear Puzzle…", "Ctrl+Shift+Backspace"},
+        {"Edit", "Preferences…", ""},
         {"Puzzle", "Check Square", "Ctrl+K"},
         {"Puzzle", "Check Word", "Ctrl+Shift+K"},
         {"Puzzle", "Check Answers", "Ctrl+Return"},
@@ -91,6 +92,7 @@ void ToolsTest::desktopMenuBarHoldsEveryToolWithItsKey_data()
         {"View", "Timer", ""},
         {"View", "Pause", "Ctrl+Shift+P"},
         {"View", "Skip Filled Squares", ""},
+        {"View", "Downs Only", ""},
         {"Help", "Help", "F1"},
         {"Help", "About RunKelvo", ""},
     };
