@@ -11,18 +11,6 @@ const TPreferenceKey PREFERENCE_KEYS[PREFERENCE_COUNT] = {
     {"PauseHidesPuzzle", {"false", "true"}, &TPreferences::PauseHidesPuzzle},
 };
 
-TPreferences ReadPreferences(const std::function<std::string(const char *key)> &valueOf)
-{
-    TPreferences preferences;
-    for (const TPreferenceKey &key : PREFERENCE_KEYS) {
-        const std::string value = valueOf(key.Key);
-        for (const bool on : {false, true})
-            if (value == key.Values[on])
-                preferences.*key.Field = on;
-    }
-    return preferences;
-}
-
 const char *PreferenceValue(const TPreferences &preferences, const TPreferenceKey &key)
 {
     return key.Values[preferences.*key.Field];

@@ -4,7 +4,6 @@
 // the default. A puzzle program reads none of them.
 #pragma once
 
-#include <functional>
 #include <string>
 
 struct TPreferences {
@@ -18,19 +17,31 @@ struct TPreferences {
 };
 
 // One setting: its key, the values that stand for false and for true, and
-// the field that holds it.
+// the field that holds it. (Arrays rather than pointers: a table of pointers
+// would cost the player a relocation for each.)
 struct TPreferenceKey {
-    const char *Key;
-    const char *Values[2];
+    char Key[18];
+    char Values[2][6];
     bool TPreferences::*Field;
 };
 constexpr int PREFERENCE_COUNT = 7;
 extern const TPreferenceKey PREFERENCE_KEYS[PREFERENCE_COUNT];
 
-// The preferences from each key's value as `valueOf` gives it (empty when the
-// key is not set). A value that is not one of its key's two keeps the
-// default, and so does every key `valueOf` is never asked about.
-TPreferences ReadPreferences(const std::function<std::string(const char *key)> &valueOf);
+// The preferences from each key's value as `valueOf(key)` gives it, a
+// std::string (empty when the key is not set). A value that is not one of its
+// key's two keeps the default.
+template <class TValueOf>
+TPreferences ReadPreferences(const TValueOf &valueOf)
+{
+    TPreferences preferences;
+    for (const TPreferenceKey &key : PREFERENCE_KEYS) {
+        const std::string value = valueOf(key.Key);
+        for (const bool on : {false, true})
+            if (value == key.Values[on])
+                preferences.*key.Field = on;
+    }
+    return preferences;
+}
 
 // The value `preferences` gives `key`.
 const char *PreferenceValue(const TPreferences &preferences, const TPreferenceKey &key);

@@ -101,24 +101,25 @@ void TRunKelvoForm1::EndWord(int col, int row, bool typed)
 
 void TRunKelvoForm1::EraseBack()
 {
-    const bool across = Direction == DIR_ACROSS;
-    const TCell here{CurrentX() / CellSize + 1, CurrentY() / CellSize + 1};
-    std::optional<TCell> before;
-    if (const auto word = WordThrough(FullPuzzle, here.Col, here.Row, across))
-        for (const TCell &square : SquaresOfWord(FullPuzzle, *word)) {
-            if (square.Col == here.Col && square.Row == here.Row)
-                break;
-            before = square;
-        }
-    const TCell erased = FullPuzzle.Entry(here.Col, here.Row).empty() && before ? *before : here;
-    if (!FullPuzzle.Entry(erased.Col, erased.Row).empty()) {
-        StoreEntry(erased.Col, erased.Row, {});
-        PaintCell((erased.Col - 1) * CellSize, (erased.Row - 1) * CellSize,
-                  ClueNumberAt(FullPuzzle, GridHasBars, erased.Col, erased.Row), Yellow);
-    }
-    if (before)
-        SetCurrentCell(CurrentX() - (across ? CellSize : 0), CurrentY() - (across ? 0 : CellSize));
-    AnnounceCell(erased.Col, erased.Row);
+    // Empties the selected square, when it holds a letter.
+    auto erase = [this] {
+        const int col = CurrentX() / CellSize + 1;
+        const int row = CurrentY() / CellSize + 1;
+        if (Direction == DIR_NONE || FullPuzzle.Entry(col, row).empty())
+            return false;
+        StoreEntry(col, row, {});
+        PaintCell((col - 1) * CellSize, (row - 1) * CellSize, ClueNumberAt(FullPuzzle, GridHasBars, col, row), Yellow);
+        AnnounceCell(col, row);
+        return true;
+    };
+    // Backspace's own step back does the moving, and ends a one-square word
+    // as it always has.
+    History.Begin();
+    const bool erased = erase();
+    EnterChar(8);
+    if (!erased)
+        erase();
+    History.End();
 }
 
 void TRunKelvoForm1::StoreEntry(int col, int row, const std::string &entry, bool pencilled)

@@ -71,10 +71,12 @@ QString PreferredKeysText(const TPreferences &preferences)
     };
     const bool set[] = {preferences.SpaceTurns, preferences.BackspaceErases, preferences.ArrowsTurn,
                         preferences.WordEndGoesOn};
-    QString text = QStringLiteral("As Edit > Preferences sets them:");
-    for (size_t i = 0; i < std::size(set); ++i)
-        text += (i ? QStringLiteral("; ") : QStringLiteral(" ")) + QString::fromLatin1(KEYS[i][set[i]]);
-    return text + QLatin1Char('.');
+    std::string text = "As Edit > Preferences sets them: ";
+    for (size_t i = 0; i < std::size(set); ++i) {
+        text += KEYS[i][set[i]];
+        text += i + 1 < std::size(set) ? "; " : ".";
+    }
+    return QString::fromLatin1(text);
 }
 
 void THelpForm::FormClose()

@@ -49,48 +49,45 @@ QLibrary *PrintModule(const QString &ownFolder, QString &error)
     }
     return nullptr;
 }
+
+// The module's function `name`; null after a message box under `title`
+// saying that `failure` (a sentence without its end) and why.
+QFunctionPointer ModuleFunction(QWidget *parent, const char *name, const QString &title, const QString &failure)
+{
+    QString error;
+    QLibrary *module = PrintModule(QCoreApplication::applicationDirPath(), error);
+    const QFunctionPointer function = module ? module->resolve(name) : nullptr;
+    if (!function)
+        QMessageBox::warning(parent, title, failure + QStringLiteral(": ") + error + QLatin1Char('.'));
+    return function;
+}
 } // namespace
 
 void PrintPuzzle(QWidget *parent, const TFullPuzzle &puzzle)
 {
-    QString error;
-    QLibrary *module = PrintModule(QCoreApplication::applicationDirPath(), error);
-    const auto dialog = module ? reinterpret_cast<TRunKelvoPrintDialog>(module->resolve("RunKelvoPrintDialog")) : nullptr;
-    if (!dialog) {
-        QMessageBox::warning(parent, QStringLiteral("Print Puzzle"),
-                             QStringLiteral("The puzzle cannot be printed: %1.").arg(error));
-        return;
-    }
-    dialog(parent, &puzzle);
+    if (const auto dialog = reinterpret_cast<TRunKelvoPrintDialog>(
+            ModuleFunction(parent, "RunKelvoPrintDialog", QStringLiteral("Print Puzzle"),
+                           QStringLiteral("The puzzle cannot be printed"))))
+        dialog(parent, &puzzle);
 }
 
 QString SaveAsThroughModule(QWidget *parent, const TFullPuzzle &saved, const std::string &packer,
                             const QString &startFolder, const QString &name)
 {
-    QString error;
-    QLibrary *module = PrintModule(QCoreApplication::applicationDirPath(), error);
-    const auto saveAs = module ? reinterpret_cast<TRunKelvoSaveAs>(module->resolve("RunKelvoSaveAs")) : nullptr;
-    if (!saveAs) {
-        QMessageBox::warning(parent, QStringLiteral("RunKelvo"),
-                             QStringLiteral("The puzzle cannot be saved: %1.").arg(error));
-        return {};
-    }
+    const auto saveAs = reinterpret_cast<TRunKelvoSaveAs>(ModuleFunction(
+        parent, "RunKelvoSaveAs", QStringLiteral("RunKelvo"), QStringLiteral("The puzzle cannot be saved")));
     QString notice;
-    saveAs(parent, &saved, packer.c_str(), &startFolder, &name, &notice);
+    if (saveAs)
+        saveAs(parent, &saved, packer.c_str(), &startFolder, &name, &notice);
     return notice;
 }
 
 void ShowPreferences(QWidget *parent, const TPreferences &current, TApplyPreferences apply)
 {
-    QString error;
-    QLibrary *module = PrintModule(QCoreApplication::applicationDirPath(), error);
-    const auto dialog = module ? reinterpret_cast<TRunKelvoPreferences>(module->resolve("RunKelvoPreferences")) : nullptr;
-    if (!dialog) {
-        QMessageBox::warning(parent, QStringLiteral("RunKelvo"),
-                             QStringLiteral("The preferences cannot be shown: %1.").arg(error));
-        return;
-    }
-    dialog(parent, &current, apply);
+    if (const auto dialog = reinterpret_cast<TRunKelvoPreferences>(
+            ModuleFunction(parent, "RunKelvoPreferences", QStringLiteral("RunKelvo"),
+                           QStringLiteral("The preferences cannot be shown"))))
+        dialog(parent, &current, apply);
 }
 
 int RunPdfCommand(const TCommandLine &command, const std::string &ownProgram, char *argv0)
