@@ -245,6 +245,13 @@ void TRunKelvoForm1::ApplyPreferences(const TPreferences &chosen)
         SkipAction->setChecked(chosen.SkipFilledSquares);
     if (DownsOnlyAction)
         DownsOnlyAction->setChecked(chosen.DownsOnly);
+    // An open help window opens again, listing the keys as they now are.
+    if (HelpForm
+        && (was.SpaceTurns != chosen.SpaceTurns || was.BackspaceErases != chosen.BackspaceErases
+            || was.ArrowsTurn != chosen.ArrowsTurn || was.WordEndGoesOn != chosen.WordEndGoesOn)) {
+        HelpBtnClick();
+        HelpBtnClick();
+    }
     if (was.DownsOnly == chosen.DownsOnly)
         return;
     // The lists anew, with the selected entry still selected.

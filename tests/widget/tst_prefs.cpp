@@ -306,6 +306,19 @@ void PreferencesTest::helpListsTheKeysAsTheyAreSet()
         for (const char *listed : row.Listed)
             QVERIFY2(keys->text().contains(QString::fromUtf8(listed)), listed);
     }
+    // Changed while the help window is open, the list follows.
+    WriteSettings({});
+    TPlayer p(MakeRecord(Grid5()));
+    p.Form().AddMenuBar();
+    QVERIFY(p.Start());
+    QTest::keyClick(p.KeyTarget(nullptr), Qt::Key_F1);
+    TPreferences chosen;
+    chosen.SpaceTurns = true;
+    p.Form().ApplyPreferences(chosen);
+    THelpForm *help = p.Form().HelpWindow();
+    auto *keys = help ? help->findChild<QLabel *>(QStringLiteral("ToolKeys")) : nullptr;
+    QVERIFY(keys && help->isVisible());
+    QVERIFY(keys->text().contains(QStringLiteral("Space switches between across and down")));
 }
 
 QTEST_MAIN(PreferencesTest)
