@@ -716,7 +716,9 @@ void TRunKelvoForm1::ClueListDrawItem(TClueListBox *control, int index, const QR
 const TFullClue *TRunKelvoForm1::StyledClue(const TClueListBox *list, int index) const
 {
     const std::vector<TFullClue> &clues = list == AcrList ? FullPuzzle.Across : FullPuzzle.Down;
-    if (FullPuzzle.FromRecord || index < 0 || (list == AcrList && Preferences.DownsOnly) || size_t(index) >= clues.size() || clues[size_t(index)].Styles.empty())
+    // Downs Only leaves the across entries without their clues' texts.
+    if (FullPuzzle.FromRecord || index < 0 || (list == AcrList && Preferences.DownsOnly)
+        || size_t(index) >= clues.size() || clues[size_t(index)].Styles.empty())
         return nullptr;
     return &clues[size_t(index)];
 }

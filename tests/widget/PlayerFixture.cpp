@@ -8,6 +8,7 @@
 #include "puzzle/StartUp.h"
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -15,6 +16,8 @@
 #include <QFontMetrics>
 #include <QPainter>
 #include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSettings>
@@ -446,6 +449,16 @@ int TPlayer::CurrentRow() const
 void ForgetSettings()
 {
     QSettings(QStringLiteral("RunKelvo"), QStringLiteral("RunKelvo")).clear();
+}
+
+QAction *MenuItem(TRunKelvoForm1 &form, const QString &menu, const QString &item)
+{
+    for (QAction *top : form.MenuBar->actions())
+        if (top->text().remove(QLatin1Char('&')) == menu)
+            for (QAction *action : top->menu()->actions())
+                if (action->text().remove(QLatin1Char('&')) == item)
+                    return action;
+    return nullptr;
 }
 
 void Chord(TPlayer &p, Qt::Key key, Qt::KeyboardModifiers modifiers)

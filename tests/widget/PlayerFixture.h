@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+class QAction;
 class QDialog;
 class QFileDialog;
 class QMessageBox;
@@ -179,6 +180,9 @@ void ResetGlobals();
 // The desktop application's settings live on between the tests of one run:
 // each test that uses them starts from none.
 void ForgetSettings();
+// The desktop application's menu item `item` of `menu`, both named without
+// their & marks ("Edit", "Preferences…"); null when there is none.
+QAction *MenuItem(TRunKelvoForm1 &form, const QString &menu, const QString &item);
 // A key with modifiers, sent where the window takes keys.
 void Chord(TPlayer &p, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::ControlModifier);
 

@@ -75,16 +75,6 @@ QString Selection(TPlayer &p)
     return QStringLiteral("(%1,%2)%3").arg(p.CurrentCol()).arg(p.CurrentRow()).arg(direction == DIR_ACROSS ? 'A' : 'D');
 }
 
-QAction *MenuItem(TRunKelvoForm1 &form, const QString &menu, const QString &item)
-{
-    for (QAction *top : form.MenuBar->actions())
-        if (top->text().remove(QLatin1Char('&')) == menu)
-            for (QAction *action : top->menu()->actions())
-                if (action->text().remove(QLatin1Char('&')) == item)
-                    return action;
-    return nullptr;
-}
-
 // The clue entries' texts of a list as a screen reader reads them. Qt tells
 // a list's accessible entries of a change only while a screen reader is
 // connected, which it never is on the offscreen platform: each reading

@@ -24,16 +24,6 @@ QString Setting(const char *key)
     return QSettings(QStringLiteral("RunKelvo"), QStringLiteral("RunKelvo")).value(QLatin1String(key)).toString();
 }
 
-QAction *MenuItem(TRunKelvoForm1 &form, const QString &menu, const QString &item)
-{
-    for (QAction *top : form.MenuBar->actions())
-        if (top->text().remove(QLatin1Char('&')) == menu)
-            for (QAction *action : top->menu()->actions())
-                if (action->text().remove(QLatin1Char('&')) == item)
-                    return action;
-    return nullptr;
-}
-
 // Opens Edit > Preferences… and hands the dialog to `drive`, then closes it
 // with its Close button. False when no dialog showed.
 bool WithPreferences(TPlayer &p, const std::function<void(QDialog *)> &drive)
