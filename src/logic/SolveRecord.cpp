@@ -116,7 +116,7 @@ std::string SolveTimeStamp(std::time_t when)
     std::string stamp(text, length);
     // +0100 becomes +01:00, as the rest of the stamp is in the extended form.
     if (stamp.size() >= 5)
-        stamp.insert(stamp.size() - 2, 1, ':');
+        stamp.insert(stamp.size() - 2, ":");
     return stamp;
 }
 
@@ -128,7 +128,7 @@ std::string FormatHelpLine(unsigned help)
 unsigned ParseHelpLine(const std::string &line)
 {
     unsigned help = 0;
-    const size_t end = line.find_first_of("\r\n");
+    const size_t end = std::min(line.find('\r'), line.find('\n'));
     if (line.compare(0, HELP_LINE_PREFIX.size(), HELP_LINE_PREFIX) != 0
         || !ParseHelpText(line.substr(HELP_LINE_PREFIX.size(), end - std::min(end, HELP_LINE_PREFIX.size())), help))
         return 0;
@@ -155,7 +155,8 @@ TFileResult AppendSolveLine(const std::string &path, const std::string &line)
             text += '\n';
         result = SaveProgressText(text.append(line).append(1, '\n'), path);
         // The reason, after the path, is what tells.
-        error = result.Message.substr(std::min(result.Message.rfind(": "), result.Message.size()));
+        const size_t colon = result.Message.rfind(':');
+        error = colon == std::string::npos ? std::string() : result.Message.substr(colon);
     }
     if (!result.Ok)
         result.Message = std::string("The solve was not added to the record of solves ").append(path).append(error);

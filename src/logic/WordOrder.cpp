@@ -64,3 +64,19 @@ std::optional<TCell> NextEmptyInWord(const TFullPuzzle &puzzle, int col, int row
     }
     return std::nullopt;
 }
+
+std::optional<TWord> WordEndTarget(const TFullPuzzle &puzzle, const TWord &current, bool skipFilled)
+{
+    const std::vector<TWord> words = WordsInTabOrder(puzzle);
+    const std::optional<std::size_t> place = PlaceOf(words, puzzle, current);
+    if (!place)
+        return std::nullopt;
+    const TWord &next = words[(*place + 1) % words.size()];
+    for (std::size_t i = 1; skipFilled && i <= words.size(); ++i) {
+        const TWord &word = words[(*place + i) % words.size()];
+        for (const TCell &square : SquaresOfWord(puzzle, word))
+            if (!HasEntry(puzzle, square.Col, square.Row))
+                return TWord{square.Col, square.Row, word.Across};
+    }
+    return next;
+}

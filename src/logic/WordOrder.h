@@ -22,3 +22,11 @@ std::optional<TWord> PreviousWord(const TFullPuzzle &puzzle, const TWord &curren
 // (col, row) in the given direction that comes after (col, row); nothing when
 // every later square holds a letter or there is no such word.
 std::optional<TCell> NextEmptyInWord(const TFullPuzzle &puzzle, int col, int row, bool across);
+
+// Where typing goes on after the last square of `current`'s word when words
+// run on (WordEnd=next): the first square of the next word in Tab order, or,
+// with `skipFilled`, the first empty square of the first word from there on
+// that has one (the next word's first square when none has). `Across` is the
+// direction of the word it lies in. Nothing when `current` names a square in
+// no word of its direction.
+std::optional<TWord> WordEndTarget(const TFullPuzzle &puzzle, const TWord &current, bool skipFilled);

@@ -32,6 +32,9 @@ bool TRunKelvoForm1::FormKeyDown(int key)
         return false;
     const TGridPoint start{CurrentX(), CurrentY()};
     auto move = [&](TArrow arrow, Qt::MouseButton button) {
+        // ArrowKeys=turn: an arrow across the word turns to its way first.
+        if (Preferences.ArrowsTurn && (button == Qt::LeftButton) != (Direction == DIR_ACROSS))
+            return GridBoxMouseDown(button, start.X, start.Y);
         const TGridPoint to = ArrowTarget(FullPuzzle, CellSize, start, arrow);
         GridBoxMouseDown(button, to.X, to.Y);
     };
@@ -52,8 +55,14 @@ void TRunKelvoForm1::FormKeyPress(char &key)
         auto c = static_cast<uint8_t>(key);
         if (c >= 'a' && c <= 'z')
             c = static_cast<uint8_t>(c - 32);
+        // SpaceBar=turn switches between the words through the square;
+        // Backspace=erase empties as it steps back.
+        if (c == ' ' && Preferences.SpaceTurns)
+            SelectCell(CurrentX(), CurrentY(), Direction == DIR_ACROSS ? Qt::RightButton : Qt::LeftButton);
+        else if (c == 8 && Preferences.BackspaceErases)
+            EraseBack();
         // A full puzzle also takes every letter its solution uses.
-        if (PermittedKeys.Contains(c) || (PuzzleTextIsUtf8 && c > ' ' && AcceptsLetter(RecordByteText(c))))
+        else if (PermittedKeys.Contains(c) || (PuzzleTextIsUtf8 && c > ' ' && AcceptsLetter(RecordByteText(c))))
             EnterChar(c);
     }
     key = 0;
@@ -76,6 +85,41 @@ void TRunKelvoForm1::EndSelection()
     DwnList->ClearCaret();
     ClueBarText.clear();
     RepaintClueBar();
+}
+
+void TRunKelvoForm1::EndWord(int col, int row, bool typed)
+{
+    // Only a typed letter runs on: Fill Word and Space stop at the word's end.
+    const auto next = typed && Preferences.WordEndGoesOn
+        ? WordEndTarget(FullPuzzle, {col, row, Direction == DIR_ACROSS}, SkipFilled)
+        : std::nullopt;
+    if (next)
+        SelectSquare(next->Col, next->Row, next->Across);
+    else
+        EndSelection();
+}
+
+void TRunKelvoForm1::EraseBack()
+{
+    // Empties the selected square, when it holds a letter.
+    auto erase = [this] {
+        const int col = CurrentX() / CellSize + 1;
+        const int row = CurrentY() / CellSize + 1;
+        if (Direction == DIR_NONE || FullPuzzle.Entry(col, row).empty())
+            return false;
+        StoreEntry(col, row, {});
+        PaintCell((col - 1) * CellSize, (row - 1) * CellSize, ClueNumberAt(FullPuzzle, GridHasBars, col, row), Yellow);
+        AnnounceCell(col, row);
+        return true;
+    };
+    // Backspace's own step back does the moving, and ends a one-square word
+    // as it always has.
+    History.Begin();
+    const bool erased = erase();
+    EnterChar(8);
+    if (!erased)
+        erase();
+    History.End();
 }
 
 void TRunKelvoForm1::StoreEntry(int col, int row, const std::string &entry, bool pencilled, bool revealed)
@@ -188,13 +232,13 @@ void TRunKelvoForm1::EnterText(const std::string &text, bool literal)
             && !FullPuzzle.BarRightOf(work.Col, work.Row))
             work.MoveCurrent(CellSize, 0);
         else
-            EndSelection();
+            EndWord(work.Col, work.Row, typed);
     } else {
         if (work.Row < FullPuzzle.Height && !FullPuzzle.IsBlack(work.Col, work.Row + 1)
             && !FullPuzzle.BarBelow(work.Col, work.Row))
             work.MoveCurrent(0, CellSize);
         else
-            EndSelection();
+            EndWord(work.Col, work.Row, typed);
     }
     // Skip Filled Squares: a typed letter moves on to the word's next empty
     // square, when it has one after this.

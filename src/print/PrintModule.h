@@ -1,18 +1,23 @@
 // SPDX-License-Identifier: MIT
 // The printing module, runkelvo-print.so: the printed page, the PDF writer
-// and Qt's print dialog, with Qt Print Support, File > Save As and View >
-// Statistics. The player loads it only when asked for one of them, so that
-// the player itself, and every puzzle program made from it, neither links Qt Print
-// Support nor grows. The module and the player come from one build: the
-// player takes only a module of its own version.
+// and Qt's print dialog, with Qt Print Support, File > Save and Save As,
+// View > Statistics and Edit > Preferences…. The player loads it only when
+// asked for one of them, so that the player itself, and every puzzle program
+// made from it, neither links Qt Print Support nor grows. The module and the
+// player come from one build: the player takes only a module of its own
+// version.
 #pragma once
 
+#include "logic/Preferences.h"
 #include "puzzle/CommandLine.h"
 #include "puzzle/FullPuzzle.h"
 
 #include <QString>
 
 class QWidget;
+
+// Takes the preferences a dialog has changed, for the window `parent`.
+using TApplyPreferences = void (*)(QWidget *parent, const TPreferences *chosen);
 
 #define RUNKELVO_PRINT_MODULE "runkelvo-print.so"
 
@@ -43,6 +48,10 @@ void RunKelvoSave(QWidget *parent, const TFullPuzzle *saved, const char *packer,
 // record that cannot be read shows as empty, with one sentence on standard
 // error, and is left as it is.
 void RunKelvoStatistics(QWidget *parent, const char *recordPath);
+// Edit > Preferences…: a dialog of the preferences, starting from `current`;
+// each change is handed at once to `apply` with `parent`, which keeps it.
+// Returns when the solver closes the dialog.
+void RunKelvoPreferences(QWidget *parent, const TPreferences *current, TApplyPreferences apply);
 }
 
 using TRunKelvoPrintVersion = decltype(&RunKelvoPrintVersion);
@@ -50,6 +59,7 @@ using TRunKelvoPdfCommand = decltype(&RunKelvoPdfCommand);
 using TRunKelvoPrintDialog = decltype(&RunKelvoPrintDialog);
 using TRunKelvoSave = decltype(&RunKelvoSave);
 using TRunKelvoStatistics = decltype(&RunKelvoStatistics);
+using TRunKelvoPreferences = decltype(&RunKelvoPreferences);
 
 // The pages as a PDF file at `path`, on A4 or the locale's Letter paper; the
 // file is replaced only when the whole PDF is written. False, with `error`

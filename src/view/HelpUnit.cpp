@@ -35,7 +35,7 @@ THelpForm::THelpForm(TRunKelvoForm1 *owner)
         + ToolKeysText().replace(QLatin1Char('\n'), QLatin1Char(' ')));
     // The desktop application lists the keys of its tools under the picture.
     if (owner && owner->MenuBar) {
-        auto *keys = new QLabel(ToolKeysText(), this);
+        auto *keys = new QLabel(ToolKeysText() + QLatin1Char('\n') + PreferredKeysText(owner->Preferences), this);
         keys->setObjectName(QStringLiteral("ToolKeys"));
         keys->setWordWrap(true);
         keys->setMargin(6);
@@ -59,6 +59,24 @@ QString ToolKeysText()
         "In the desktop application: Autocheck Ctrl+Shift+A; Clear Incorrect Ctrl+Shift+X; "
         "Zoom In Ctrl+Plus or Ctrl+=, Zoom Out Ctrl+Minus, Actual Size Ctrl+0.\n"
         "A square with several letters (rebus): Insert, type them, Return; Escape drops them.");
+}
+
+QString PreferredKeysText(const TPreferences &preferences)
+{
+    static const char *const KEYS[][2] = {
+        {"Space clears a square", "Space switches between across and down"},
+        {"Backspace steps back without erasing", "Backspace erases and steps back"},
+        {"the arrow keys move square by square", "an arrow across the word turns to its direction, the next one moves"},
+        {"the last letter of a word ends it", "the last letter of a word goes on to the next clue"},
+    };
+    const bool set[] = {preferences.SpaceTurns, preferences.BackspaceErases, preferences.ArrowsTurn,
+                        preferences.WordEndGoesOn};
+    std::string text = "As Edit > Preferences sets them: ";
+    for (size_t i = 0; i < std::size(set); ++i) {
+        text += KEYS[i][set[i]];
+        text += i + 1 < std::size(set) ? "; " : ".";
+    }
+    return QString::fromLatin1(text);
 }
 
 void THelpForm::FormClose()

@@ -3,6 +3,8 @@
 // picture.
 #pragma once
 
+#include "logic/Preferences.h"
+
 #include <QLabel>
 #include <QWidget>
 
@@ -11,6 +13,8 @@ class TRunKelvoForm1;
 
 // The keys of the tools beyond the tool bar's, as the help window lists them.
 QString ToolKeysText();
+// The keys the desktop application's preferences set, as they are set.
+QString PreferredKeysText(const TPreferences &preferences);
 
 class THelpForm : public QWidget {
 public:

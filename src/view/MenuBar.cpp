@@ -23,7 +23,6 @@
 #include <functional>
 
 namespace {
-const char *const SKIP_FILLED_SETTING = "SkipFilledSquares";
 const char *const TIMER_SHOWN_SETTING = "ShowTimer";
 const char *const PENCIL_SETTING = "Pencil";
 const char *const AUTOCHECK_SETTING = "Autocheck";
@@ -114,6 +113,8 @@ const TMenuItem MENU_ITEMS[] = {
     {nullptr, "Clear &Word", "Ctrl+Backspace", &TRunKelvoForm1::ClearWordClick},
     {nullptr, "Clear &Incorrect", "Ctrl+Shift+X", &TRunKelvoForm1::ClearIncorrectClick},
     {nullptr, "Clear &Puzzle…", "Ctrl+Shift+Backspace", &TRunKelvoForm1::ClearPuzzleClick},
+    {nullptr, nullptr, nullptr, nullptr},
+    {nullptr, "Pr&eferences…", "", &TRunKelvoForm1::PreferencesClick},
     {"&Puzzle", "Check &Square", "Ctrl+K", &TRunKelvoForm1::CheckSquareClick},
     {nullptr, "Check &Word", "Ctrl+Shift+K", &TRunKelvoForm1::CheckWordClick},
     {nullptr, "&Check Answers", "Ctrl+Return", &TRunKelvoForm1::ScoreBtnClick},
@@ -137,6 +138,7 @@ const TMenuItem MENU_ITEMS[] = {
     {nullptr, "&Timer", "", nullptr},
     {nullptr, "P&ause", "Ctrl+Shift+P", &TRunKelvoForm1::PauseClick},
     {nullptr, "&Skip Filled Squares", "", nullptr},
+    {nullptr, "&Downs Only", "", nullptr},
     {nullptr, nullptr, nullptr, nullptr},
     {nullptr, "Stat&istics…", "", &TRunKelvoForm1::StatisticsClick},
     {"&Help", "&Help", "F1", &TRunKelvoForm1::HelpBtnClick},
@@ -190,14 +192,26 @@ void TRunKelvoForm1::AddMenuBar()
     shown->setChecked(Settings().value(QLatin1String(TIMER_SHOWN_SETTING), true).toBool());
     PauseAction = named("P&ause");
     PauseAction->setCheckable(true);
-    QAction *skip = named("&Skip Filled Squares");
-    skip->setCheckable(true);
-    skip->setChecked(Settings().value(QLatin1String(SKIP_FILLED_SETTING), false).toBool());
-    SkipFilled = skip->isChecked();
-    QObject::connect(skip, &QAction::toggled, this, [this](bool on) {
-        SetSkipFilled(on);
-        Settings().setValue(QLatin1String(SKIP_FILLED_SETTING), on);
-    });
+    {
+        const QSettings settings = Settings();
+        Preferences = ReadPreferences(
+            [&settings](const char *key) { return settings.value(QLatin1String(key)).toString().toStdString(); });
+    }
+    SkipFilled = Preferences.SkipFilledSquares;
+    // The preferences with an item of their own in the View menu.
+    auto toggles = [&](const char *text, bool TPreferences::*field) {
+        QAction *action = named(text);
+        action->setCheckable(true);
+        action->setChecked(Preferences.*field);
+        QObject::connect(action, &QAction::toggled, this, [this, field](bool on) {
+            TPreferences chosen = Preferences;
+            chosen.*field = on;
+            ApplyPreferences(chosen);
+        });
+        return action;
+    };
+    SkipAction = toggles("&Skip Filled Squares", &TPreferences::SkipFilledSquares);
+    DownsOnlyAction = toggles("&Downs Only", &TPreferences::DownsOnly);
 
     AddTimeLabel();
     WatchFocusForCover();
@@ -221,6 +235,48 @@ void TRunKelvoForm1::AddMenuBar()
         setWindowFlag(Qt::MSWindowsFixedSizeDialogHint, false);
     }
     PlaceTimeLabel();
+}
+
+void TRunKelvoForm1::ApplyPreferences(const TPreferences &chosen)
+{
+    const TPreferences was = Preferences;
+    Preferences = chosen;
+    QSettings settings = Settings();
+    for (const TPreferenceKey &key : PREFERENCE_KEYS)
+        if (was.*key.Field != chosen.*key.Field)
+            settings.setValue(QLatin1String(key.Key), QString::fromLatin1(PreferenceValue(chosen, key)));
+    SetSkipFilled(chosen.SkipFilledSquares);
+    if (SkipAction)
+        SkipAction->setChecked(chosen.SkipFilledSquares);
+    if (DownsOnlyAction)
+        DownsOnlyAction->setChecked(chosen.DownsOnly);
+    // An open help window opens again, listing the keys as they now are.
+    if (HelpForm
+        && (was.SpaceTurns != chosen.SpaceTurns || was.BackspaceErases != chosen.BackspaceErases
+            || was.ArrowsTurn != chosen.ArrowsTurn || was.WordEndGoesOn != chosen.WordEndGoesOn)) {
+        HelpBtnClick();
+        HelpBtnClick();
+    }
+    UpdatePauseCover();
+    if (was.DownsOnly == chosen.DownsOnly)
+        return;
+    // The lists anew, with the selected entry still selected.
+    const int across = AcrList->ItemIndex();
+    const int down = DwnList->ItemIndex();
+    FillClueLists();
+    AcrList->SetItemIndex(across);
+    DwnList->SetItemIndex(down);
+    if (across >= 0)
+        ClueBarText = AcrList->Entry(across);
+    RepaintClueBar();
+}
+
+void TRunKelvoForm1::PreferencesClick()
+{
+    FinishRebus();
+    ShowPreferences(this, Preferences, [](QWidget *form, const TPreferences *chosen) {
+        static_cast<TRunKelvoForm1 *>(form)->ApplyPreferences(*chosen);
+    });
 }
 
 void TRunKelvoForm1::NextWordForward()

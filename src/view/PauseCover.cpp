@@ -10,18 +10,6 @@
 #include <QGuiApplication>
 #include <QWindow>
 #include <QMenuBar>
-#include <QSettings>
-
-namespace {
-// The setting PauseHidesPuzzle: true unless it says false.
-bool PauseHidesPuzzle()
-{
-    return QSettings(QStringLiteral("RunKelvo"), QStringLiteral("RunKelvo"))
-               .value(QStringLiteral("PauseHidesPuzzle"))
-               .toString()
-        != QLatin1String("false");
-}
-} // namespace
 
 void TRunKelvoForm1::WatchFocusForCover()
 {
@@ -35,7 +23,7 @@ void TRunKelvoForm1::UpdatePauseCover()
     // the help window) keeps the puzzle in view.
     const bool away = EverActive && !Timer.IsActive() && !QApplication::activeWindow();
     const bool cover = MenuBar && FullPuzzle.Width >= 1 && !Timer.IsSolved() && !Closing
-        && (Timer.IsPaused() || away) && PauseHidesPuzzle();
+        && (Timer.IsPaused() || away) && Preferences.PauseHidesPuzzle;
     if (cover != Covered && !PauseCover) {
         // Rich text: a heading, and how to go on below it.
         PauseCover = new QLabel(QStringLiteral("<h1>Paused</h1>Press any key or click to resume"), this);

@@ -49,18 +49,16 @@ QLibrary *PrintModule(const QString &ownFolder, QString &error)
     }
     return nullptr;
 }
-} // namespace
 
-namespace {
-// The module's function `name` for the desktop application, or null after a
-// message box titled `title` has said that `cannot`, and why.
-QFunctionPointer ModuleFunction(QWidget *parent, const char *name, const QString &title, const char *cannot)
+// The module's function `name`; null after a message box under `title`
+// saying that `failure` (a sentence without its end) and why.
+QFunctionPointer ModuleFunction(QWidget *parent, const char *name, const QString &title, const QString &failure)
 {
     QString error;
     QLibrary *module = PrintModule(QCoreApplication::applicationDirPath(), error);
     const QFunctionPointer function = module ? module->resolve(name) : nullptr;
     if (!function)
-        QMessageBox::warning(parent, title, QStringLiteral("%1: %2.").arg(QLatin1String(cannot), error));
+        QMessageBox::warning(parent, title, failure + QStringLiteral(": ") + error + QLatin1Char('.'));
     return function;
 }
 } // namespace
@@ -68,7 +66,8 @@ QFunctionPointer ModuleFunction(QWidget *parent, const char *name, const QString
 void PrintPuzzle(QWidget *parent, const TFullPuzzle &puzzle)
 {
     if (const auto dialog = reinterpret_cast<TRunKelvoPrintDialog>(
-            ModuleFunction(parent, "RunKelvoPrintDialog", QStringLiteral("Print Puzzle"), "The puzzle cannot be printed")))
+            ModuleFunction(parent, "RunKelvoPrintDialog", QStringLiteral("Print Puzzle"),
+                           QStringLiteral("The puzzle cannot be printed"))))
         dialog(parent, &puzzle);
 }
 
@@ -76,8 +75,8 @@ QString SaveThroughModule(QWidget *parent, const TFullPuzzle &saved, const std::
                           const QString &startFolder, const QString &name)
 {
     QString notice;
-    if (const auto save = reinterpret_cast<TRunKelvoSave>(
-            ModuleFunction(parent, "RunKelvoSave", QStringLiteral("RunKelvo"), "The puzzle cannot be saved")))
+    if (const auto save = reinterpret_cast<TRunKelvoSave>(ModuleFunction(
+            parent, "RunKelvoSave", QStringLiteral("RunKelvo"), QStringLiteral("The puzzle cannot be saved"))))
         save(parent, &saved, packer.c_str(), &path, &startFolder, &name, &notice);
     return notice;
 }
@@ -85,8 +84,17 @@ QString SaveThroughModule(QWidget *parent, const TFullPuzzle &saved, const std::
 void ShowStatisticsThroughModule(QWidget *parent, const std::string &recordPath)
 {
     if (const auto statistics = reinterpret_cast<TRunKelvoStatistics>(
-            ModuleFunction(parent, "RunKelvoStatistics", QStringLiteral("Statistics"), "The statistics cannot be shown")))
+            ModuleFunction(parent, "RunKelvoStatistics", QStringLiteral("Statistics"),
+                           QStringLiteral("The statistics cannot be shown"))))
         statistics(parent, recordPath.c_str());
+}
+
+void ShowPreferences(QWidget *parent, const TPreferences &current, TApplyPreferences apply)
+{
+    if (const auto dialog = reinterpret_cast<TRunKelvoPreferences>(
+            ModuleFunction(parent, "RunKelvoPreferences", QStringLiteral("RunKelvo"),
+                           QStringLiteral("The preferences cannot be shown"))))
+        dialog(parent, &current, apply);
 }
 
 int RunPdfCommand(const TCommandLine &command, const std::string &ownProgram, char *argv0)

@@ -5,6 +5,7 @@
 // A module of another version is not taken.
 #pragma once
 
+#include "logic/Preferences.h"
 #include "puzzle/CommandLine.h"
 #include "puzzle/FullPuzzle.h"
 
@@ -31,6 +32,12 @@ QString SaveThroughModule(QWidget *parent, const TFullPuzzle &saved, const std::
 // `recordPath` in a window. When the module cannot be loaded, a message box
 // says why.
 void ShowStatisticsThroughModule(QWidget *parent, const std::string &recordPath);
+
+// Edit > Preferences… through the module: the dialog starts from `current`
+// and hands each change to `apply` with `parent` at once. When the module
+// cannot be loaded, a message box says why.
+void ShowPreferences(QWidget *parent, const TPreferences &current,
+                     void (*apply)(QWidget *parent, const TPreferences *chosen));
 
 // RunKelvo --pdf OUT [--with-letters] FILE, before any application object
 // exists: the module does it all (see RunKelvoPdfCommand). When the module

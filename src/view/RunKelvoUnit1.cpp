@@ -340,16 +340,29 @@ void TRunKelvoForm1::BuildClueLists()
                                                  : QString::fromStdString(AuthorLineOf(FullPuzzle));
     setWindowTitle(ApplicationTitle + QLatin1Char(' ') + author);
     ChoosePermittedKeys(PermittedKeys, FullPuzzle.FromRecord ? PuzzleRecord.LanguageCode : FullPuzzle.Language);
+    FillClueLists();
+    RestoreProgressFile();
+}
+
+void TRunKelvoForm1::FillClueLists()
+{
     SplitLines.clear();
     AcrList->Clear();
     DwnList->Clear();
     const TClueEntries entries =
         FullPuzzle.FromRecord ? BuildClueEntries(PuzzleRecord) : BuildClueEntries(FullPuzzle);
-    for (const std::string &entry : entries.Across)
+    for (std::string entry : entries.Across) {
+        if (Preferences.DownsOnly) {
+            // The number, which may stand after blanks, without its clue.
+            size_t number = 0;
+            while (number < entry.size() && entry[number] == ' ')
+                ++number;
+            entry.resize(std::min(entry.size(), entry.find(' ', number)));
+        }
         AcrList->AddEntry(entry);
+    }
     for (const std::string &entry : entries.Down)
         DwnList->AddEntry(entry);
-    RestoreProgressFile();
 }
 
 void TRunKelvoForm1::LayOutForPuzzle()
@@ -490,6 +503,9 @@ void TRunKelvoForm1::RepaintClueBar()
 
 QString TRunKelvoForm1::ClueBarShown() const
 {
+    // Downs Only leaves an across entry its number, which the bar never shows.
+    if (Preferences.DownsOnly && AcrList->ItemIndex() >= 0)
+        return {};
     QString text = PuzzleText(ClueBarText);
     int start = 0;
     int end = text.size();
@@ -708,7 +724,9 @@ void TRunKelvoForm1::ClueListDrawItem(TClueListBox *control, int index, const QR
 const TFullClue *TRunKelvoForm1::StyledClue(const TClueListBox *list, int index) const
 {
     const std::vector<TFullClue> &clues = list == AcrList ? FullPuzzle.Across : FullPuzzle.Down;
-    if (FullPuzzle.FromRecord || index < 0 || size_t(index) >= clues.size() || clues[size_t(index)].Styles.empty())
+    // Downs Only leaves the across entries without their clues' texts.
+    if (FullPuzzle.FromRecord || index < 0 || (list == AcrList && Preferences.DownsOnly)
+        || size_t(index) >= clues.size() || clues[size_t(index)].Styles.empty())
         return nullptr;
     return &clues[size_t(index)];
 }

@@ -8,6 +8,7 @@
 #include "logic/ClueWrap.h"
 #include "logic/MoveHistory.h"
 #include "logic/PencilMarks.h"
+#include "logic/Preferences.h"
 #include "logic/SolveRecord.h"
 #include "logic/SolveTimer.h"
 #include "logic/WordSquares.h"
@@ -108,6 +109,9 @@ public:
     void FormShow();
     bool LoadPuzzle();
     void BuildClueLists();
+    // The clue lists' entries; with Downs Only the across entries keep only
+    // their numbers.
+    void FillClueLists();
     // Last step of BuildClueLists: claims the puzzle's progress file, reads it
     // back and starts keeping it.
     void RestoreProgressFile();
@@ -209,6 +213,17 @@ public:
     // The desktop application remembers the pencil's state.
     void PencilClick();
     void SetSkipFilled(bool on) { SkipFilled = on; }
+    // The solver's preferences (desktop application): read from the settings
+    // by AddMenuBar, so that a puzzle program keeps them all at their
+    // defaults and its keys as they are.
+    TPreferences Preferences;
+    // Takes `chosen` at once and writes the settings that changed; the View
+    // menu's items follow.
+    void ApplyPreferences(const TPreferences &chosen);
+    // Edit > Preferences…: the dialog, in the module loaded on demand.
+    void PreferencesClick();
+    QAction *SkipAction = nullptr;
+    QAction *DownsOnlyAction = nullptr;
     QMenuBar *MenuBar = nullptr;
     QAction *PencilAction = nullptr;
     QAction *PauseAction = nullptr;
@@ -381,6 +396,12 @@ private:
     // What a click on an entry of `list` does; `other` is the other list.
     void SelectListWord(TClueListBox *list, TClueListBox *other, int direction);
     void EndSelection();
+    // What typing the last square of a word does: ends the selection, or,
+    // when words run on, selects where typing goes on (WordEndTarget).
+    void EndWord(int col, int row, bool typed);
+    // Backspace=erase: empties the current square, or the one before it
+    // when it is empty, and steps back within the word.
+    void EraseBack();
     // Tells screen readers which square takes the next letter, and that
     // (col, row) has changed when col is not 0.
     void AnnounceCell(int col = 0, int row = 0);

@@ -11,7 +11,6 @@
 #include "puzzle/PuzzleOpener.h"
 
 #include <QFile>
-#include <QFileInfo>
 #include <QMessageBox>
 #include <QPushButton>
 #include <cstdlib>
@@ -21,8 +20,18 @@ namespace {
 // which format to write.
 bool SavesInto(const std::string &path)
 {
-    const QString suffix = QFileInfo(QFile::decodeName(path.c_str())).suffix().toLower();
-    return suffix == QLatin1String("puz") || suffix == QLatin1String("ipuz") || suffix == QLatin1String("jpz");
+    const size_t dot = path.rfind('.');
+    std::string suffix = dot == std::string::npos || path.find('/', dot) != std::string::npos ? std::string()
+                                                                                               : path.substr(dot + 1);
+    for (char &c : suffix)
+        c = char(c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c);
+    return suffix == "puz" || suffix == "ipuz" || suffix == "jpz";
+}
+
+// The file's name without its folder, as the solver sees it.
+QString NameOf(const std::string &path)
+{
+    return QFile::decodeName(path.substr(path.rfind('/') + 1).c_str());
 }
 
 // The file a link at `path` leads to, so that saving replaces that file and
@@ -123,7 +132,7 @@ bool TRunKelvoForm1::SaveIntoFile()
     FinishRebus();
     const std::string target = FileBehind(SavePath);
     const TFileStamp now = StampOf(target);
-    const QString name = QFileInfo(QFile::decodeName(SavePath.c_str())).fileName();
+    const QString name = NameOf(SavePath);
     if (now != SaveStamp) {
         Warn(this, (now.Exists ? QStringLiteral("“%1” has changed on disk since RunKelvo read it, so the solve was "
                                                 "not saved into it: that would overwrite the changes.")
@@ -151,12 +160,10 @@ bool TRunKelvoForm1::AskToSaveBeforeClose()
 {
     if (!MenuBar || !SolveUnsaved())
         return true;
-    const QString name = QFileInfo(QFile::decodeName(SavePath.c_str())).fileName();
+    const QString name = NameOf(SavePath);
     QMessageBox box(QMessageBox::Question, ApplicationTitle,
                     QStringLiteral("Save your letters in “%1” before closing?").arg(name), QMessageBox::NoButton,
                     this);
-    box.setInformativeText(QStringLiteral("RunKelvo keeps them either way; unless you save, the file keeps the "
-                                          "solve you saved last."));
     QPushButton *save = box.addButton(QStringLiteral("Save"), QMessageBox::AcceptRole);
     QPushButton *discard = box.addButton(QStringLiteral("Close Without Saving"), QMessageBox::DestructiveRole);
     box.addButton(QMessageBox::Cancel);

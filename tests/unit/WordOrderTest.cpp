@@ -46,6 +46,8 @@ private slots:
     void squaresOfAWordRunFromItsStart_data();
     void squaresOfAWordRunFromItsStart();
     void wrongSquaresAreFilledSquaresThatDifferFromTheAnswer();
+    void wordEndGoesOnToTheNextClue_data();
+    void wordEndGoesOnToTheNextClue();
 };
 
 void WordOrderTest::tabWalksEveryAcrossWordThenEveryDownWordAndWraps()
@@ -178,6 +180,53 @@ void WordOrderTest::wrongSquaresAreFilledSquaresThatDifferFromTheAnswer()
     QCOMPARE(Named(WrongSquaresOfWord(puzzle, {1, 1, false})), std::string());
     puzzle.HasSolution = false;
     QCOMPARE(Named(WrongSquaresOfWord(puzzle, {1, 1, true})), std::string());
+}
+
+void WordOrderTest::wordEndGoesOnToTheNextClue_data()
+{
+    QTest::addColumn<std::string>("entries");
+    QTest::addColumn<int>("col");
+    QTest::addColumn<int>("row");
+    QTest::addColumn<bool>("across");
+    QTest::addColumn<bool>("skipFilled");
+    QTest::addColumn<std::string>("target");
+
+    QTest::newRow("the next word's start") << std::string("...#/.#../....") << 3 << 1 << true << false
+                                           << std::string("(3,2)A");
+    QTest::newRow("a full next word without skipping") << std::string("...#/.#RE/....") << 3 << 1 << true << false
+                                                       << std::string("(3,2)A");
+    QTest::newRow("a full next word skipped") << std::string("...#/.#RE/....") << 3 << 1 << true << true
+                                              << std::string("(1,3)A");
+    QTest::newRow("the next word's first empty square") << std::string("CAT#/.#R./....") << 3 << 1 << true << true
+                                                        << std::string("(4,2)A");
+    QTest::newRow("across runs on into down") << std::string("...#/.#../....") << 4 << 3 << true << false
+                                              << std::string("(1,1)D");
+    QTest::newRow("the last down word wraps") << std::string("...#/.#../....") << 4 << 3 << false << false
+                                              << std::string("(1,1)A");
+    QTest::newRow("wrapping past full across words") << std::string("CAT#/O#RE/....") << 4 << 3 << false << true
+                                                     << std::string("(1,3)A");
+    QTest::newRow("back to the word's own empty square") << std::string("C.T#/O#RE/[TH]ROW") << 3 << 1 << true
+                                                         << true << std::string("(2,1)A");
+    QTest::newRow("a full grid goes to the next word") << std::string("CAT#/O#RE/[TH]ROW") << 3 << 1 << true << true
+                                                       << std::string("(3,2)A");
+    QTest::newRow("a square in no word that way") << std::string("...#/.#../....") << 2 << 1 << false << true
+                                                  << std::string("none");
+}
+
+// From the last square of a word (any square of it names the word).
+void WordOrderTest::wordEndGoesOnToTheNextClue()
+{
+    QFETCH(std::string, entries);
+    QFETCH(int, col);
+    QFETCH(int, row);
+    QFETCH(bool, across);
+    QFETCH(bool, skipFilled);
+    QFETCH(std::string, target);
+    TFullPuzzle puzzle = fixture::FullPuzzleFromDrawing(Answers);
+    TPencilMarks pencil;
+    pencil.Resize(puzzle.Width, puzzle.Height);
+    fixture::SetDrawnEntries(puzzle, pencil, entries);
+    QCOMPARE(Named(WordEndTarget(puzzle, {col, row, across}, skipFilled)), target);
 }
 
 QTEST_APPLESS_MAIN(WordOrderTest)

@@ -8,6 +8,7 @@
 #include "puzzle/StartUp.h"
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -15,6 +16,8 @@
 #include <QFontMetrics>
 #include <QPainter>
 #include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSettings>
@@ -448,19 +451,34 @@ void ForgetSettings()
     QSettings(QStringLiteral("RunKelvo"), QStringLiteral("RunKelvo")).clear();
 }
 
+QAction *MenuItem(TRunKelvoForm1 &form, const QString &menu, const QString &item)
+{
+    for (QAction *top : form.MenuBar->actions())
+        if (top->text().remove(QLatin1Char('&')) == menu)
+            for (QAction *action : top->menu()->actions())
+                if (action->text().remove(QLatin1Char('&')) == item)
+                    return action;
+    return nullptr;
+}
+
 void Chord(TPlayer &p, Qt::Key key, Qt::KeyboardModifiers modifiers)
 {
     QTest::keyClick(p.KeyTarget(nullptr), key, modifiers);
 }
 
-bool AnswerFileDialog(const std::function<void()> &open, const std::function<void(QFileDialog *)> &drive)
+bool AnswerDialog(const QMetaObject &type, const std::function<void()> &open,
+                  const std::function<void(QDialog *)> &drive)
 {
-    QPointer<QFileDialog> seen;
+    QPointer<QDialog> seen;
     bool shown = false;
+    auto modal = [&type]() -> QDialog * {
+        auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+        return dialog && dialog->inherits(type.className()) ? dialog : nullptr;
+    };
     QTimer poll;
     poll.setInterval(10);
     QObject::connect(&poll, &QTimer::timeout, [&] {
-        auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+        QDialog *dialog = modal();
         if (!dialog || dialog == seen || !dialog->isVisible())
             return;
         seen = dialog;
@@ -470,13 +488,19 @@ bool AnswerFileDialog(const std::function<void()> &open, const std::function<voi
     poll.start();
     QTimer giveUp;
     giveUp.setSingleShot(true);
-    QObject::connect(&giveUp, &QTimer::timeout, [] {
-        if (auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget()))
+    QObject::connect(&giveUp, &QTimer::timeout, [&] {
+        if (QDialog *dialog = modal())
             dialog->reject();
     });
     giveUp.start(20000);
     open();
     return shown;
+}
+
+bool AnswerFileDialog(const std::function<void()> &open, const std::function<void(QFileDialog *)> &drive)
+{
+    return AnswerDialog(QFileDialog::staticMetaObject, open,
+                        [&drive](QDialog *dialog) { drive(static_cast<QFileDialog *>(dialog)); });
 }
 
 } // namespace Fixture

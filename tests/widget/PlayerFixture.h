@@ -21,6 +21,8 @@
 #include <string>
 #include <vector>
 
+class QAction;
+class QDialog;
 class QFileDialog;
 class QMessageBox;
 
@@ -178,12 +180,19 @@ void ResetGlobals();
 // The desktop application's settings live on between the tests of one run:
 // each test that uses them starts from none.
 void ForgetSettings();
+// The desktop application's menu item `item` of `menu`, both named without
+// their & marks ("Edit", "Preferences…"); null when there is none.
+QAction *MenuItem(TRunKelvoForm1 &form, const QString &menu, const QString &item);
 // A key with modifiers, sent where the window takes keys.
 void Chord(TPlayer &p, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::ControlModifier);
 
-// Runs `open`, which shows a file dialog, and answers the dialog with `drive`
-// once it shows; a dialog the test fails to answer is rejected after 20 s
-// rather than ending the run. Returns whether a dialog showed.
+// Runs `open`, which shows a modal dialog of `type` (or of a class derived
+// from it), and answers the dialog with `drive` once it shows; a dialog the
+// test fails to answer is rejected after 20 s rather than ending the run.
+// Returns whether a dialog showed.
+bool AnswerDialog(const QMetaObject &type, const std::function<void()> &open,
+                  const std::function<void(QDialog *)> &drive);
+// The same for a file dialog.
 bool AnswerFileDialog(const std::function<void()> &open, const std::function<void(QFileDialog *)> &drive);
 
 } // namespace Fixture

@@ -93,7 +93,7 @@ void ChooserTest::opensInTheLastFolderElseDownloadsElseHome()
 QString ChooserTest::Choose(const std::function<void(QFileDialog *)> &drive)
 {
     QString chosen;
-    if (!AnswerFileDialog([&] { chosen = ChoosePuzzleFile(QFileDialog::DontUseNativeDialog); }, drive))
+    if (!Fixture::AnswerFileDialog([&] { chosen = ChoosePuzzleFile(QFileDialog::DontUseNativeDialog); }, drive))
         qWarning("the chooser was never shown");
     return chosen;
 }

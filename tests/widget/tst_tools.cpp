@@ -65,6 +65,7 @@ void ToolsTest::desktopMenuBarHoldsEveryToolWithItsKey_data()
         const char *Menu, *Item, *Keys;
     } rows[] = {
         {"File", "Open…", "Ctrl+O"},
+        {"File", "Save", "Ctrl+S"},
         {"File", "Save As…", "Ctrl+Shift+S"},
         {"File", "Print…", "Ctrl+P"},
         {"File", "Close", "Ctrl+W"},
@@ -73,6 +74,7 @@ void ToolsTest::desktopMenuBarHoldsEveryToolWithItsKey_data()
         {"Edit", "Clear Word", "Ctrl+Backspace"},
         {"Edit", "Clear Incorrect", "Ctrl+Shift+X"},
         {"Edit", "Clear Puzzle…", "Ctrl+Shift+Backspace"},
+        {"Edit", "Preferences…", ""},
         {"Puzzle", "Check Square", "Ctrl+K"},
         {"Puzzle", "Check Word", "Ctrl+Shift+K"},
         {"Puzzle", "Check Answers", "Ctrl+Return"},
@@ -91,6 +93,7 @@ void ToolsTest::desktopMenuBarHoldsEveryToolWithItsKey_data()
         {"View", "Timer", ""},
         {"View", "Pause", "Ctrl+Shift+P"},
         {"View", "Skip Filled Squares", ""},
+        {"View", "Downs Only", ""},
         {"View", "Statistics…", ""},
         {"Help", "Help", "F1"},
         {"Help", "About RunKelvo", ""},
