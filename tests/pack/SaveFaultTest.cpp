@@ -97,6 +97,14 @@ class SaveFaultTest : public QObject {
     Q_OBJECT
 
 private slots:
+    void initTestCase()
+    {
+        // LeakSanitizer cannot look for leaks in a program strace traces: a
+        // packer built with the sanitizers would fail at its end.
+        const QByteArray options = qgetenv("ASAN_OPTIONS");
+        qputenv("ASAN_OPTIONS", options + (options.isEmpty() ? "" : ":") + "detect_leaks=0");
+    }
+
     // Killed at any step, a save into an existing file leaves it as it was
     // or as saved; a save into a new file leaves no file or the whole one.
     // Anything else left in the folder is a whole copy of the saved file
