@@ -170,10 +170,32 @@ def pause_cover(pack, player, fixtures):
     solver.quit()
 
 
+def downs_only(pack, player, fixtures):
+    """View > Downs Only (Alt+V, D): screen readers hear the across clues'
+    numbers without their texts, and the texts again when it is off."""
+    minicat = os.path.join(os.path.dirname(os.path.abspath(__file__)), "puzzles", "minicat.txt")
+    solver = Solver(pack, player, minicat).start()
+
+    def across():
+        names = [fresh_name(n) for n in solver.nodes() if n.get_role() == Atspi.Role.LIST_ITEM]
+        return [n.strip() for n in names if n and re.match(r"^\s*\d+", n)][:4]
+    wait_for(lambda: "Feline pet" in " ".join(across()) or None, "the across clues", idle=pump)
+    solver.keys("alt+v", "d")
+    hidden = wait_for(lambda: (lambda a: a if "Feline" not in " ".join(a) else None)(across()),
+                      "the across texts to go", idle=pump)
+    check(hidden[:4] == ["1", "3", "5", "7"], "Downs Only left %r in the across list" % hidden)
+    down = [fresh_name(n) for n in solver.nodes() if n.get_role() == Atspi.Role.LIST_ITEM]
+    check(any("Motor vehicle" in (n or "") for n in down), "Downs Only hid the down clues")
+    solver.keys("alt+v", "d")
+    wait_for(lambda: "Feline pet" in " ".join(across()) or None, "the across texts to come back", idle=pump)
+    solver.quit()
+
+
 def tools(pack, player, fixtures):
     switch_accessibility_on()
     desktop_tools(pack, player, fixtures)
     pause_cover(pack, player, fixtures)
+    downs_only(pack, player, fixtures)
     program_tab(pack, player, fixtures)
 
 
