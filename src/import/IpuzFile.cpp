@@ -924,14 +924,9 @@ private:
     void ReadsBack()
     {
         const TImportResult back = ReadIpuz(Result.Bytes, TImportOptions{});
-        if (!back.Ok()) {
-            Result.Error = "the file would not read once the solve was written into it";
+        Result.Error = LettersReadBackError(back, Puzzle);
+        if (!Result.Error.empty())
             return;
-        }
-        if (const std::string square = FirstEntryNotKept(back.Full, Puzzle); !square.empty()) {
-            Result.Error = "the solver's letter in " + square + " cannot be written so that it reads back";
-            return;
-        }
         TFileSolve expected;
         expected.Marks = WhiteSquareMarks(Puzzle, IPUZ_MARK_BITS);
         expected.Seconds = std::max(-1, Puzzle.Solve.Seconds);

@@ -1115,14 +1115,9 @@ private:
     void ReadsBack()
     {
         const TImportResult back = ReadJpz(Result.Bytes, TImportOptions{});
-        if (!back.Ok()) {
-            Result.Error = "the file would not read once the solve was written into it";
+        Result.Error = LettersReadBackError(back, Puzzle);
+        if (!Result.Error.empty())
             return;
-        }
-        if (const std::string square = FirstEntryNotKept(back.Full, Puzzle); !square.empty()) {
-            Result.Error = "the solver's letter in " + square + " cannot be written so that it reads back";
-            return;
-        }
         // Given squares keep what the file says of them.
         auto revealed = [this](const std::vector<uint8_t> &marks) {
             std::vector<bool> squares(Puzzle.Cells.size(), false);

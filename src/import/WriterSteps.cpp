@@ -168,6 +168,15 @@ std::string FirstEntryNotKept(const TFullPuzzle &back, const TFullPuzzle &puzzle
     });
 }
 
+std::string LettersReadBackError(const TImportResult &back, const TFullPuzzle &puzzle)
+{
+    if (!back.Ok())
+        return "the file would not read once the solve was written into it";
+    if (const std::string square = FirstEntryNotKept(back.Full, puzzle); !square.empty())
+        return "the solver's letter in " + square + " cannot be written so that it reads back";
+    return {};
+}
+
 bool ApplyByteEdits(const std::string &original, std::vector<TByteEdit> edits, std::string &out)
 {
     std::stable_sort(edits.begin(), edits.end(), [](const TByteEdit &a, const TByteEdit &b) { return a.At < b.At; });

@@ -89,6 +89,10 @@ std::vector<uint8_t> WhiteSquareMarks(const TFullPuzzle &puzzle, uint8_t kept);
 // again after the solve was written into it) does not give as `puzzle` has
 // it, as "row 3, column 5"; empty when all agree.
 std::string FirstEntryNotKept(const TFullPuzzle &back, const TFullPuzzle &puzzle);
+// Why a file the solve was written into does not read back (`back`, as its
+// reader gives it) with the letters `puzzle` holds, in one sentence; empty
+// when it does.
+std::string LettersReadBackError(const TImportResult &back, const TFullPuzzle &puzzle);
 
 // A change to a file's bytes: `Length` bytes at `At` become `Text`.
 struct TByteEdit {

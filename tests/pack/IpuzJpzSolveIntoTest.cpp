@@ -7,6 +7,7 @@
 // letters, marks and time back, Python's json and xml.etree read the file,
 // and another puzzle or a damaged file is refused in one sentence.
 #include "CommandRunner.h"
+#include "SolveRows.h"
 #include "ImportedPuzzle.h"
 #include "IpuzFile.h"
 #include "JpzFile.h"
@@ -110,37 +111,6 @@ std::string Filled(const char *layout, const QStringList &fills, int first = 1)
     for (int i = 0; i < fills.size(); ++i)
         text.replace(QString("{{%1}}").arg(i + first), fills[i]);
     return text.remove(QRegularExpression("\\{\\{\\d\\}\\}")).toStdString();
-}
-
-TFullPuzzle ReadBack(TSourceKind kind, const std::string &bytes)
-{
-    const TImportResult read = ReadPuzzleSource(kind, bytes, TImportOptions{});
-    if (!read.Ok())
-        qWarning("%s", read.Errors.front().Message.c_str());
-    return read.Full;
-}
-
-// The solve of a table row: the entries as rows of blank-separated squares
-// ('-' empty, '.' black), the marks as one hexadecimal digit a square
-// (SOLVE_PENCILLED | SOLVE_WRONG | SOLVE_REVEALED | SOLVE_CHECKED), the time.
-TFullPuzzle WithSolve(TFullPuzzle puzzle, const QStringList &entries, const QString &marks, int seconds, bool stopped)
-{
-    for (int row = 0; row < entries.size(); ++row) {
-        const QStringList squares = entries[row].split(' ');
-        for (int col = 0; col < squares.size(); ++col) {
-            const QString square = squares[col] == "-" || squares[col] == "." ? QString() : squares[col];
-            if (!puzzle.Cell(col + 1, row + 1).Given)
-                puzzle.SetEntry(col + 1, row + 1, square.toStdString());
-        }
-    }
-    puzzle.Solve.Marks.clear();
-    for (const QChar digit : marks)
-        puzzle.Solve.Marks.push_back(static_cast<uint8_t>(QString(digit).toInt(nullptr, 16)));
-    if (puzzle.Solve.Marks == std::vector<uint8_t>(puzzle.Solve.Marks.size(), 0))
-        puzzle.Solve.Marks.clear();
-    puzzle.Solve.Seconds = seconds;
-    puzzle.Solve.TimerStopped = stopped;
-    return puzzle;
 }
 
 // The solve a .jpz file gives back: the letters and the revealed squares.

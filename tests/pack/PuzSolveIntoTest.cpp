@@ -4,6 +4,7 @@
 // marks and time back, every byte outside the player grid, the RUSR, GEXT and
 // LTIM sections and the checksums stays, and Python recomputes the checksums.
 #include "CommandRunner.h"
+#include "SolveRows.h"
 #include "ImportedPuzzle.h"
 #include "PuzFile.h"
 #include "PuzWriter.h"
@@ -73,32 +74,7 @@ QStringList CheckPatchedWithPython(const std::string &bytes)
 
 TFullPuzzle ReadPuzBack(const std::string &bytes)
 {
-    const TImportResult read = ReadPuz(bytes, TImportOptions{});
-    if (!read.Ok())
-        qWarning("%s", read.Errors.front().Message.c_str());
-    return read.Full;
-}
-
-// The solve of a table row: the entries as rows of blank-separated squares
-// ('-' empty, '.' black), the marks as one hexadecimal digit a square
-// (SOLVE_WRONG | SOLVE_REVEALED | SOLVE_CHECKED), the time.
-TFullPuzzle WithPuzSolve(TFullPuzzle puzzle, const QStringList &entries, const QString &marks, int seconds, bool stopped)
-{
-    for (int row = 0; row < entries.size(); ++row) {
-        const QStringList squares = entries[row].split(' ');
-        for (int col = 0; col < squares.size(); ++col) {
-            const QString square = squares[col] == "-" || squares[col] == "." ? QString() : squares[col];
-            puzzle.Entries[puzzle.Index(col + 1, row + 1)] = square.toStdString();
-        }
-    }
-    puzzle.Solve.Marks.clear();
-    for (const QChar digit : marks)
-        puzzle.Solve.Marks.push_back(static_cast<uint8_t>(QString(digit).toInt(nullptr, 16)));
-    if (puzzle.Solve.Marks == std::vector<uint8_t>(puzzle.Solve.Marks.size(), 0))
-        puzzle.Solve.Marks.clear();
-    puzzle.Solve.Seconds = seconds;
-    puzzle.Solve.TimerStopped = stopped;
-    return puzzle;
+    return ReadBack(TSourceKind::Puz, bytes);
 }
 } // namespace
 
@@ -184,7 +160,7 @@ private slots:
         QFETCH(QString, sections);
         const std::string bytes = original.toStdString();
         const TFullPuzzle read = ReadPuzBack(bytes);
-        const TFullPuzzle solved = WithPuzSolve(read, entries, marks, seconds, stopped);
+        const TFullPuzzle solved = WithSolve(read, entries, marks, seconds, stopped);
 
         const TWrittenFile patched = WriteSolveIntoPuz(bytes, solved);
         QVERIFY2(patched.Ok(), patched.Error.c_str());
@@ -204,7 +180,7 @@ private slots:
         const std::string file = WritePuz(ExamplePuz());
         const std::string before = "junk", after = "trailing bytes";
         const TFullPuzzle solved =
-            WithPuzSolve(ReadPuzBack(file), {"C A T .", "A . O X", "B E A R", ". E N S"}, QString(), 12, true);
+            WithSolve(ReadPuzBack(file), {"C A T .", "A . O X", "B E A R", ". E N S"}, QString(), 12, true);
         const TWrittenFile bare = WriteSolveIntoPuz(file, solved);
         const TWrittenFile stray = WriteSolveIntoPuz(before + file + after, solved);
         QVERIFY2(stray.Ok(), stray.Error.c_str());
@@ -216,7 +192,7 @@ private slots:
     void damagedFilesAreRefusedOrPatched()
     {
         const std::string file = WritePuz(RebusAndCirclesPuz());
-        const TFullPuzzle solved = WithPuzSolve(ReadPuzBack(file), {"C A T .", "A . O X", "B EEL A R", ". E N S"},
+        const TFullPuzzle solved = WithSolve(ReadPuzBack(file), {"C A T .", "A . O X", "B EEL A R", ". E N S"},
                                                 "0000" "0040" "0200" "0008", 100, false);
         std::vector<std::string> damaged;
         for (size_t at = 0; at < file.size(); ++at) {
@@ -290,7 +266,7 @@ private slots:
         const QString path = folder.filePath("old.puz");
         WriteFile(path, QByteArray::fromStdString(original));
         QVERIFY(::chmod(QFile::encodeName(path).constData(), 0640) == 0);
-        const TFullPuzzle solved = WithPuzSolve(ReadPuzBack(original), {"C A T .", "A . O X", "B EEL A R", ". E N S"},
+        const TFullPuzzle solved = WithSolve(ReadPuzBack(original), {"C A T .", "A . O X", "B EEL A R", ". E N S"},
                                              "0000" "0000" "0400" "0000", 61, true);
         TStreams streams;
         streams.Input = QByteArray::fromStdString(EncodeFullPuzzle(solved));

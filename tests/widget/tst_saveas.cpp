@@ -140,6 +140,15 @@ struct TOpenedFile {
     TDesktop Desktop;
 };
 
+// Cat() as cat.puz in a folder of its own, opened in the desktop application.
+struct TOpenedCatPuz {
+    std::unique_ptr<QTemporaryDir> Folder = NewTempDir();
+    QString Path = Folder->filePath(QStringLiteral("cat.puz"));
+    std::optional<TFullPuzzle> Opened = CatFile(Path, TSourceKind::Puz);
+    TOpenedFile File{Opened.value_or(Cat()), Path};
+    TPlayer &Player() { return File.Desktop.Player; }
+};
+
 // The square marks as the window holds them: a hex digit a square, as the
 // file's marks are numbered (1 pencilled, 2 wrong, 4 revealed, 8 checked).
 QString WindowMarks(TRunKelvoForm1 &form)
@@ -394,12 +403,10 @@ private slots:
         using TChange = std::function<bool(const QString &)>;
         QFETCH(TChange, change);
         QFETCH(QString, said);
-        const std::unique_ptr<QTemporaryDir> folder = NewTempDir();
-        const QString path = folder->filePath(QStringLiteral("cat.puz"));
-        const std::optional<TFullPuzzle> opened = CatFile(path, TSourceKind::Puz);
-        QVERIFY(opened);
-        TOpenedFile file(*opened, path);
-        TPlayer &p = file.Desktop.Player;
+        TOpenedCatPuz cat;
+        QVERIFY(cat.Opened);
+        TPlayer &p = cat.Player();
+        const QString &path = cat.Path;
         QVERIFY(p.Start());
         p.Click(1, 1);
         p.Type(QStringLiteral("CAT"));
@@ -413,8 +420,8 @@ private slots:
         QCOMPARE(Bytes(path), changed);
         QCOMPARE(p.Entries(), before);
         QCOMPARE(Notice(p), QString());
-        QVERIFY(SaveAs(p, folder->path(), QStringLiteral("elsewhere.puz")));
-        QCOMPARE(ReadBack(folder->filePath(QStringLiteral("elsewhere.puz")), TSourceKind::Puz).Entry(3, 1),
+        QVERIFY(SaveAs(p, cat.Folder->path(), QStringLiteral("elsewhere.puz")));
+        QCOMPARE(ReadBack(cat.Folder->filePath(QStringLiteral("elsewhere.puz")), TSourceKind::Puz).Entry(3, 1),
                  std::string("T"));
     }
 
@@ -442,12 +449,10 @@ private slots:
         QFETCH(QString, answer);
         QFETCH(bool, closes);
         QFETCH(QString, fileRow1);
-        const std::unique_ptr<QTemporaryDir> folder = NewTempDir();
-        const QString path = folder->filePath(QStringLiteral("cat.puz"));
-        const std::optional<TFullPuzzle> opened = CatFile(path, TSourceKind::Puz);
-        QVERIFY(opened);
-        TOpenedFile file(*opened, path);
-        TPlayer &p = file.Desktop.Player;
+        TOpenedCatPuz cat;
+        QVERIFY(cat.Opened);
+        TPlayer &p = cat.Player();
+        const QString &path = cat.Path;
         QVERIFY(p.Start());
         p.Click(1, 1);
         p.Type(QStringLiteral("CA"));
