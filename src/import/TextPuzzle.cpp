@@ -576,9 +576,11 @@ std::string SquareText(const TFullPuzzle &puzzle, const TFullCell &cell)
     if (!puzzle.HasSolution && !cell.Given)
         return ".";
     const auto characters = SplitUtf8(cell.Answer);
-    // A ':' stands in brackets, so that no row reads as a key line ("ABC:").
+    // A ':' stands in brackets, so that no row reads as a key line ("ABC:"),
+    // and so does a ']', which after a square in brackets would read as a
+    // ']' of its answer ("[AB]]").
     if (characters && characters->size() == 1 && cell.Answer != "#" && cell.Answer != "[" && cell.Answer != ":"
-        && cell.OtherAnswers.empty())
+        && cell.Answer != "]" && cell.OtherAnswers.empty())
         return cell.Answer;
     std::string inside;
     auto add = [&inside](const std::string &answer) {

@@ -514,6 +514,7 @@ private slots:
                "error: 7: column 1 of the voids map marks a white square; a square left out is '#' in the grid");
         AddRow("a given letter must be white", "a.txt", Dump("", "grid:\n#AT\nARE\nTEN\ngiven:\nG..\n...\n...\n"),
                "error: 7: column 1 of the given map marks a black square; only a letter can be given");
+        same("a ']' answer beside a square in brackets", Dump("", "grid:\n[CA][]]]T\nARE\nTEN\n"));
         same("squares with more than one right answer, hints, every brace mark",
              Dump("", "grid:\nC[O|A]T\n[A||]RE\nTEN\n",
                   "1 {_a_} {-b-} {~c~} {^d^} {%e%} {*/f/*}\nhint: {/Purrs/}\n4 b {=-}\n5 c\nhint: the end\n"));
