@@ -412,12 +412,16 @@ TBuildResult BuildPuzzleRecord(const TPuzzleModel &model)
 }
 
 namespace {
-// A character that cannot be an answer: a blank, a control character, or the
+// A character that cannot be an answer: a blank, a control character, a
+// character of no width, or the
 // replacement character that stands for a byte no encoding defines.
 bool IsInvisible(const std::string &character)
 {
     const auto byte = static_cast<unsigned char>(character[0]);
-    return character == " " || character == "\xC2\xA0" || character == "\xEF\xBF\xBD" || byte < 0x20 || byte == 0x7F
+    // The zero-width no-break space (byte order mark) and the zero-width
+    // space show nothing and no keyboard types them.
+    return character == " " || character == "\xC2\xA0" || character == "\xEF\xBF\xBD" || character == "\xEF\xBB\xBF"
+        || character == "\xE2\x80\x8B" || byte < 0x20 || byte == 0x7F
         || (character.size() == 2 && byte == 0xC2 && static_cast<unsigned char>(character[1]) < 0xA0);
 }
 

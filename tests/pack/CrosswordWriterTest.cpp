@@ -288,6 +288,15 @@ private slots:
         QTest::newRow(".puz: a NUL in a clue")
             << TSourceKind::Puz << TChange([](TFullPuzzle &p) { p.Across[2].Text = std::string("Br\0uin", 6); })
             << "the clue 5 across holds the character U+0000, which ends a text in a .puz file";
+        QTest::newRow(".puz: every answer X and nothing filled in")
+            << TSourceKind::Puz << TChange([](TFullPuzzle &p) {
+                   for (TFullCell &cell : p.Cells)
+                       if (!cell.Black)
+                           cell.Answer = "X";
+                   std::fill(p.Entries.begin(), p.Entries.end(), std::string());
+               })
+            << "every answer is X and no square is filled in, which a .puz file gives players as a puzzle without"
+               " its solution";
         QTest::newRow(".ipuz: two right answers")
             << TSourceKind::Ipuz << TChange([](TFullPuzzle &p) { p.Cells[p.Index(3, 2)].OtherAnswers = {"U"}; })
             << "row 2, column 3 has more than one right answer, and an ipuz file holds one a square";

@@ -442,6 +442,13 @@ void FullImportTest::textFormMistakesNameTheirLine_data()
     QTest::newRow("a blank in a rebus") << Q("grid:\n[B T]B\nCD\n" + clues)
                                         << "2: column 1: the answer holds a blank, which cannot be typed"
                                            " into a square";
+    // Characters of no width show nothing and no keyboard types them.
+    QTest::newRow("a byte order mark as an answer") << Q("grid:\nA\xEF\xBB\xBF\nCD\n" + clues)
+                                                    << "2: column 2: the answer holds U+FEFF, which cannot be typed"
+                                                       " into a square";
+    QTest::newRow("a zero-width space in a rebus") << Q("grid:\n[B\xE2\x80\x8BT]B\nCD\n" + clues)
+                                                   << "2: column 1: the answer holds U+200B, which cannot be typed"
+                                                      " into a square";
 }
 
 void FullImportTest::textFormMistakesNameTheirLine()
