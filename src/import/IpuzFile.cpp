@@ -36,14 +36,17 @@ std::optional<long> WholeNumber(const QJsonValue &value)
     return std::nullopt;
 }
 
+// A value as compact JSON.
+std::string JsonText(const QJsonValue &value)
+{
+    const std::string array = QJsonDocument(QJsonArray{value}).toJson(QJsonDocument::Compact).toStdString();
+    return array.substr(1, array.size() - 2);
+}
+
+// A value as a message shows it: a string's text, anything else as JSON.
 std::string Shown(const QJsonValue &value)
 {
-    if (value.isString())
-        return Utf8(value.toString());
-    QJsonArray wrapper;
-    wrapper.append(value);
-    std::string json = QJsonDocument(wrapper).toJson(QJsonDocument::Compact).toStdString();
-    return json.size() >= 2 ? json.substr(1, json.size() - 2) : json;
+    return value.isString() ? Utf8(value.toString()) : JsonText(value);
 }
 
 // The marks of a square in the solve field: one hexadecimal digit a square,
@@ -774,13 +777,6 @@ bool ScanTopObject(const std::string &json, size_t &open, size_t &close, std::ve
     return false;
 }
 
-// A value as compact JSON.
-std::string JsonText(const QJsonValue &value)
-{
-    const std::string array = QJsonDocument(QJsonArray{value}).toJson(QJsonDocument::Compact).toStdString();
-    return array.substr(1, array.size() - 2);
-}
-
 class TIpuzSolvePatcher {
 public:
     TIpuzSolvePatcher(const std::string &original, const TFullPuzzle &puzzle) : Original(original), Puzzle(puzzle) {}
@@ -798,11 +794,7 @@ private:
     bool Matches()
     {
         const TImportResult read = ReadIpuz(Original, TImportOptions{});
-        if (!read.Ok()) {
-            Result.Error = "the file cannot be read as an ipuz crossword (" + read.Errors.front().Message + ")";
-            return false;
-        }
-        Result.Error = OtherPuzzleError(read.Full, Puzzle);
+        Result.Error = OtherPuzzleError(read, Puzzle, "an ipuz crossword");
         return Result.Ok();
     }
 

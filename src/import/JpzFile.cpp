@@ -949,12 +949,10 @@ private:
     bool Matches()
     {
         const TImportResult read = ReadJpz(Original, TImportOptions{});
-        if (!read.Ok()) {
-            Result.Error = "the file cannot be read as a .jpz crossword (" + read.Errors.front().Message + ")";
+        Result.Error = OtherPuzzleError(read, Puzzle, "a .jpz crossword");
+        if (!read.Ok())
             return false;
-        }
         FileSeconds = read.Full.Solve.Seconds;
-        Result.Error = OtherPuzzleError(read.Full, Puzzle);
         const std::string square = FirstSquareWhere(Puzzle, [this](const TFullCell &c, int col, int row) {
             return !c.Black && HoldsXmlForbidden(Entry(Puzzle.Index(col, row)));
         });

@@ -142,6 +142,14 @@ std::string OtherPuzzleError(const TFullPuzzle &file, const TFullPuzzle &puzzle)
     return {};
 }
 
+std::string OtherPuzzleError(const TImportResult &read, const TFullPuzzle &puzzle, const std::string &kind)
+{
+    if (!read.Ok())
+        return "the file cannot be read as " + kind
+            + (read.Errors.empty() ? std::string() : " (" + read.Errors.front().Message + ")");
+    return OtherPuzzleError(read.Full, puzzle);
+}
+
 std::vector<uint8_t> WhiteSquareMarks(const TFullPuzzle &puzzle, uint8_t kept)
 {
     std::vector<uint8_t> marks(puzzle.Cells.size(), 0);

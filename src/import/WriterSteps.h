@@ -81,6 +81,9 @@ void NoteMarkupFileLosses(const TFullPuzzle &puzzle, TWrittenFile &result, uint8
 // other, or a square with another answer; empty when they are the same
 // puzzle.
 std::string OtherPuzzleError(const TFullPuzzle &file, const TFullPuzzle &puzzle);
+// The same for a file as its reader gave it (`read`, a file of `kind`, "a
+// .puz file"), which may also be one that cannot be read.
+std::string OtherPuzzleError(const TImportResult &read, const TFullPuzzle &puzzle, const std::string &kind);
 
 // The marks of the puzzle's white squares as a reader gives them back: empty
 // when no square has one.
