@@ -330,6 +330,8 @@ public:
     std::vector<uint8_t> SavedMarks;
     // The puzzle with the solve as a file keeps it: letters, marks and time.
     TFullPuzzle PuzzleWithSolve() const;
+    // `saved` is now in the file at `path`, which Save writes into from now on.
+    void NoteSaved(const std::string &path, const TFullPuzzle &saved, const QString &notice);
     bool SolveUnsaved() const;
     // Before the window closes with unsaved letters in a file saved before:
     // Save, Close without Saving or Cancel. False when it should stay open.

@@ -96,6 +96,16 @@ QString SaveWithPacker(QWidget *parent, const TFullPuzzle &saved, const std::str
 }
 } // namespace
 
+void TRunKelvoForm1::NoteSaved(const std::string &path, const TFullPuzzle &saved, const QString &notice)
+{
+    SavePath = path;
+    SaveStamp = StampOf(path);
+    SavedInRun = true;
+    SavedEntries = saved.Entries;
+    SavedMarks = saved.Solve.Marks;
+    Notify(notice);
+}
+
 void TRunKelvoForm1::SaveAsClick()
 {
     if (!MenuBar)
@@ -108,12 +118,7 @@ void TRunKelvoForm1::SaveAsClick()
         return;
     // The file written is the one Save writes into from now on, as in
     // other desktop programs.
-    SavePath = QFile::encodeName(path).toStdString();
-    SaveStamp = StampOf(SavePath);
-    SavedInRun = true;
-    SavedEntries = saved.Entries;
-    SavedMarks = saved.Solve.Marks;
-    Notify(notice);
+    NoteSaved(QFile::encodeName(path).toStdString(), saved, notice);
 }
 
 void TRunKelvoForm1::SaveClick()
@@ -148,11 +153,7 @@ bool TRunKelvoForm1::SaveIntoFile()
     const QString notice = SaveWithPacker(this, saved, ProgramFile, path, PuzzleTitle);
     if (notice.isEmpty())
         return false;
-    SaveStamp = StampOf(SavePath);
-    SavedInRun = true;
-    SavedEntries = saved.Entries;
-    SavedMarks = saved.Solve.Marks;
-    Notify(notice);
+    NoteSaved(SavePath, saved, notice);
     return true;
 }
 
