@@ -67,7 +67,7 @@ class Solver:
         return Atspi.Table.get_accessible_at(self.grid, row - 1, col - 1)
 
     def reads(self, row, col, ending):
-        wait_for(lambda: fresh_name(self.square(row, col)).endswith(ending),
+        wait_for(lambda: (fresh_name(self.square(row, col)) or "").endswith(ending),
                  "square %d,%d to end in %r (it reads %r)" % (row, col, ending, self.square(row, col).get_name()),
                  idle=pump)
 

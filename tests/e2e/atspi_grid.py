@@ -48,10 +48,21 @@ def application(name):
 
 
 def walk(node, found):
+    """The node and every node below it but the grid's squares. The tree may
+    change while it is read (a pause covers the window when another program
+    takes the focus): a node gone meanwhile is passed over, as screen readers
+    pass it over."""
     found.append(node)
-    for i in range(node.get_child_count()):
-        child = node.get_child_at_index(i)
-        if child is not None and child.get_role() != Atspi.Role.TABLE_CELL:
+    try:
+        children = [node.get_child_at_index(i) for i in range(node.get_child_count())]
+    except GLib.Error:
+        return found
+    for child in children:
+        try:
+            below = child is not None and child.get_role() != Atspi.Role.TABLE_CELL
+        except GLib.Error:
+            continue
+        if below:
             walk(child, found)
     return found
 
@@ -61,8 +72,12 @@ def named(nodes, role):
 
 
 def fresh_name(node):
-    node.clear_cache()
-    return node.get_name()
+    """The node's name as it is now; None for a node gone meanwhile."""
+    try:
+        node.clear_cache()
+        return node.get_name()
+    except GLib.Error:
+        return None
 
 
 def expected_names(rows):
